@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/PropertyList.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -115,6 +117,13 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
     std::remove(tmp.c_str());
     return false;
   }
+  // Make the rename itself durable too.
+  std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
   return true;
 }
 
@@ -137,6 +146,67 @@ std::string FileUtils::getWritablePath() const {
   std::error_code ec;
   fs::create_directories(_writablePath, ec);
   return _writablePath;
+}
+
+Value FileUtils::parsePropertyListData(const char* data, size_t size, const std::string& name,
+                                       Value::Type expected) const {
+  Value root;
+  std::string error;
+  if (!parsePropertyList(data, size, root, error)) {
+    log("malformed property list: %s (%s)", name.c_str(), error.c_str());
+    return Value();
+  }
+  if (root.getType() != expected) {
+    log("malformed property list: %s (the root is %s, not %s)", name.c_str(),
+        root.getType() == Value::Type::MAP ? "a dictionary" : root.getType() == Value::Type::VECTOR ? "an array" : "a single value",
+        expected == Value::Type::MAP ? "a dictionary" : "an array");
+    return Value();
+  }
+  return root;
+}
+
+Value FileUtils::readPropertyList(const std::string& filename, Value::Type expected) const {
+  std::string full = fullPathForFilename(filename);
+  if (full.empty()) {
+    logMissingFile(filename);
+    return Value();
+  }
+  std::ifstream in(full, std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    log("cannot read file: %s", full.c_str());
+    return Value();
+  }
+  return parsePropertyListData(text.data(), text.size(), full, expected);
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+  Value root = readPropertyList(filename, Value::Type::MAP);
+  return std::move(root.asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+  Value root = readPropertyList(filename, Value::Type::VECTOR);
+  return std::move(root.asValueVector());
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* data, size_t size) const {
+  Value root = parsePropertyListData(data, size, "(data)", Value::Type::MAP);
+  return std::move(root.asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromData(const char* data, size_t size) const {
+  Value root = parsePropertyListData(data, size, "(data)", Value::Type::VECTOR);
+  return std::move(root.asValueVector());
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) const {
+  return writeStringToFile(writePropertyList(Value(dict)), fullPath);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& array, const std::string& fullPath) const {
+  return writeStringToFile(writePropertyList(Value(array)), fullPath);
 }
 
 void FileUtils::setWritablePath(const std::string& path) { _writablePath = withSlash(path); }

@@ -2,8 +2,11 @@
 // Resource lookup: an ordered list of search paths under a resource root, and
 // the writable folder for pictures and the store.
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "engine/Value.h"
 
 namespace engine {
 
@@ -36,6 +39,19 @@ class FileUtils {
   bool removeFile(const std::string& fullPath) const;
   bool createDirectory(const std::string& fullPath) const;
 
+  // Property lists (XML form, see PropertyList.h). A file that is not there
+  // logs the missing-file line; one that cannot be read or parsed, or whose
+  // root is of the other kind, logs one line "malformed property list: <path>
+  // (<reason>)" (or "cannot read file: <path>"). Either way the result is empty.
+  ValueMap getValueMapFromFile(const std::string& filename) const;
+  ValueVector getValueVectorFromFile(const std::string& filename) const;
+  ValueMap getValueMapFromData(const char* data, size_t size) const;
+  ValueVector getValueVectorFromData(const char* data, size_t size) const;
+  // Writes atomically through writeDataToFile; keys in sorted order.
+  bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) const;
+  bool writeValueVectorToFile(const ValueVector& array, const std::string& fullPath) const;
+  bool writeToFile(const ValueMap& dict, const std::string& fullPath) const { return writeValueMapToFile(dict, fullPath); }
+
   // Folder for files the game writes, ending in '/'. Defaults to
   // $SNACK_WRITABLE_PATH, else $XDG_DATA_HOME/sausage-snack/ (or ~/.local/share/...).
   std::string getWritablePath() const;
@@ -47,6 +63,9 @@ class FileUtils {
 
  private:
   FileUtils();
+  // Reads the root value of a property list; logs and returns NONE on failure.
+  Value readPropertyList(const std::string& filename, Value::Type expected) const;
+  Value parsePropertyListData(const char* data, size_t size, const std::string& name, Value::Type expected) const;
   std::string _root;
   std::vector<std::string> _searchPaths;
   std::string _writablePath;
