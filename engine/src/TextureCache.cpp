@@ -56,9 +56,12 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
   RefPtr<Texture2D> texture(new Texture2D());
   texture->release();
   if (!texture->initWithImage(image)) return nullptr;
-  if (!key.empty()) _textures[key] = texture;
-  texture->retain();
-  texture->autorelease();  // keyless textures live as long as their users hold them
+  if (!key.empty()) {
+    _textures[key] = texture;
+  } else {
+    texture->retain();
+    texture->autorelease();  // not cached: lives as long as its users hold it
+  }
   return texture.get();
 }
 

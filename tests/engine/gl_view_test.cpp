@@ -220,7 +220,7 @@ TEST_F(GLViewTest, ReadScreenPixelsIsTopDownAndFollowsTheFrameSize) {
   EXPECT_EQ(small->getWidth(), 300);
   EXPECT_EQ(small->getHeight(), 200);
 
-  std::string path = scratchDir("screenshot") + "shot.png";
+  std::string path = testing_support::scratchDir("screenshot") + "shot.png";
   ASSERT_TRUE(view->saveScreenshot(path));
   Image back;
   ASSERT_TRUE(back.initWithImageFile(path));

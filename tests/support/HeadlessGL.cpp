@@ -9,6 +9,8 @@
 #include <ostream>
 
 #include "engine/GLProgramCache.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
 #include "engine/Renderer.h"
 
 namespace testing_support {
@@ -21,6 +23,21 @@ engine::GLView* headlessView() {
     return v;
   }();
   return view;
+}
+
+engine::Texture2D* makeTexture(int width, int height, const std::vector<engine::Color4B>& pixels) {
+  engine::Image image;
+  if (!image.initWithRawData(reinterpret_cast<const unsigned char*>(pixels.data()), pixels.size() * 4, width,
+                             height, 8))
+    return nullptr;
+  auto* texture = new engine::Texture2D();
+  if (!texture->initWithImage(&image)) {
+    delete texture;
+    return nullptr;
+  }
+  texture->setAliasTexParameters();
+  texture->autorelease();
+  return texture;
 }
 
 engine::V3F_C4B_T2F_Quad makeQuad(const engine::Rect& r, const engine::Color4B& color, float z) {
@@ -53,6 +70,7 @@ void HeadlessGLTest::TearDown() {
   if (!view) return;
   engine::Renderer::getInstance()->flush();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 engine::Color4B HeadlessGLTest::pixelAt(int x, int y) {
@@ -73,7 +91,7 @@ engine::Color4B HeadlessGLTest::pixelAt(int x, int y) {
   return ::testing::AssertionSuccess();
 }
 
-std::string HeadlessGLTest::scratchDir(const std::string& name) {
+std::string scratchDir(const std::string& name) {
   namespace fs = std::filesystem;
   const char* tmp = std::getenv("TMPDIR");
   fs::path dir = fs::path(tmp && *tmp ? tmp : "/tmp") / ("engine-gl-tests-" + std::to_string(::getpid())) / name;

@@ -10,6 +10,7 @@
 #include "engine/GLView.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
+#include "engine/Texture2D.h"
 
 namespace testing_support {
 
@@ -18,6 +19,13 @@ engine::GLView* headlessView();
 
 // Quad covering the rectangle, one colour, the whole texture with its top
 // row (t = 0) at the top edge.
+// A folder of its own for the files a test writes, emptied first; ends in '/'.
+std::string scratchDir(const std::string& name);
+
+// Texture of straight-alpha RGBA pixels, rows top-down (premultiplied on
+// upload), nearest filtering. Autoreleased.
+engine::Texture2D* makeTexture(int width, int height, const std::vector<engine::Color4B>& pixels);
+
 engine::V3F_C4B_T2F_Quad makeQuad(const engine::Rect& r, const engine::Color4B& color, float z = 0);
 
 class HeadlessGLTest : public ::testing::Test {
@@ -29,6 +37,7 @@ class HeadlessGLTest : public ::testing::Test {
   // size, a 1:1 design resolution, the viewport and a pixel projection
   // (0..640 x 0..960), and resets the renderer's counters.
   void SetUp() override;
+  // Flushes, expects no pending GL error and drains the autorelease pool.
   void TearDown() override;
 
   // Pixel of the bound framebuffer; GL coordinates (origin bottom-left).
@@ -37,9 +46,6 @@ class HeadlessGLTest : public ::testing::Test {
   // `tolerance` from the expected value.
   static ::testing::AssertionResult near(const engine::Color4B& actual, const engine::Color4B& expected,
                                          int tolerance = 1);
-  // A folder of its own for the files a test writes, emptied first.
-  static std::string scratchDir(const std::string& name);
-
   engine::GLView* view = nullptr;
 };
 

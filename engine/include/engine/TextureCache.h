@@ -20,7 +20,8 @@ class TextureCache {
   // path. A missing file writes the missing-file line and gives null.
   Texture2D* addImage(const std::string& path);
   // Texture of an image in memory under the key; an existing entry for the
-  // key is returned as it is.
+  // key is returned as it is. An empty key makes an uncached, autoreleased
+  // texture.
   Texture2D* addImage(Image* image, const std::string& key);
 
   // Looks the key up as given, then as a file name resolved to its full path.
