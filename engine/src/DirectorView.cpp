@@ -1,14 +1,52 @@
 // Director: the parts that talk to the GL view and the renderer.
+#include <GLES2/gl2.h>
+
 #include "engine/Director.h"
+#include "engine/GLProgramCache.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 
 namespace engine {
 
-void Director::setOpenGLView(GLView* view) { _view = view; }
-Size Director::getWinSize() const { return Size(640, 960); }
-Size Director::getVisibleSize() const { return getWinSize(); }
-Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
-void Director::setViewport() {}
-void Director::drawScene() {}
+void Director::setOpenGLView(GLView* view) {
+  if (view == _view) return;
+  setRetained(_view, view);
+  if (_view) {
+    _view->makeCurrent();
+    if (!_renderer) _renderer = Renderer::getInstance();
+    GLProgramCache::getInstance()->loadDefaultGLPrograms();
+    setViewport();
+  }
+}
+
+Size Director::getWinSize() const {
+  if (!_view) return Size::ZERO;
+  Size design = _view->getDesignResolutionSize();
+  return design.width > 0 ? design : _view->getFrameSize();
+}
+
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size::ZERO; }
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+
+void Director::setViewport() {
+  if (!_view) return;
+  _view->bindDefaultFramebuffer();
+  _view->applyViewPort();
+  Size win = getWinSize();
+  _projection = Mat4::orthographic(0, win.width, 0, win.height, -1024, 1024);
+  if (_renderer) _renderer->setProjection(_projection);
+}
+
+void Director::drawScene() {
+  if (!_view || !_renderer) return;
+  _view->makeCurrent();
+  setViewport();
+  _renderer->clear(_clearColor, 1.0f, 0);
+  if (_runningScene) _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
+  _renderer->flush();
+  _view->swapBuffers();
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/KeyCodes.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -14,9 +15,6 @@ namespace engine {
 
 class Node;
 
-// The Android back key arrives with this code; the desktop maps Escape and Backspace to it.
-constexpr int kKeyCodeBack = 6;
-constexpr int kKeyCodeMenu = 15;
 
 class Touch : public Ref {
  public:
