@@ -42,9 +42,9 @@ enum class ResolutionPolicy {
   // One scale, the smaller of the ratios: the whole design area shows, with
   // bars along one axis.
   SHOW_ALL,
-  // Design height kept, design width follows the frame's aspect.
+  // Design height kept, design width follows the frame's shape.
   FIXED_HEIGHT,
-  // Design width kept, design height follows the frame's aspect.
+  // Design width kept, design height follows the frame's shape.
   FIXED_WIDTH,
 };
 
@@ -132,9 +132,8 @@ class GLView : public Ref {
   // made under and do not delete their ids once it has changed.
   static unsigned getContextGeneration();
 
-  struct Platform;
-
  private:
+  struct Platform;
   GLView();
   bool initHeadless(const std::string& name, float w, float h);
   bool initWindow(const std::string& name, float w, float h);
