@@ -327,7 +327,8 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int id, const Ve
   } else {
     if (it == _activeTouches.end()) return;
     touch = it->second;
-    touch->setTouchInfo(id, p);
+    // A cancel keeps the last known location.
+    if (code != EventTouch::EventCode::CANCELLED) touch->setTouchInfo(id, p);
   }
   touch->retain();
   auto* event = new EventTouch();
