@@ -1,0 +1,4 @@
+// The game library's build identity.
+namespace game {
+const char* const kGameVersion = "1.0";
+}  // namespace game
