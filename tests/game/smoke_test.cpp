@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
-namespace game {
-extern const char* const kGameVersion;
-}
+#include "app/GameDefines.h"
+#include "app/SingleTon.h"
 
-TEST(GameLibrary, Links) { EXPECT_STREQ(game::kGameVersion, "1.0"); }
+namespace {
+struct Counter : SingleTon<Counter> {
+  int value;  // not set by the constructor: starts at zero
+};
+}  // namespace
+
+TEST(GameBase, SingletonIsOneZeroedInstance) {
+  EXPECT_EQ(Counter::getInstance(), Counter::getInstance());
+  EXPECT_EQ(Counter::getInstance()->value, 0);
+  EXPECT_EQ(resourceType, 0);
+}
