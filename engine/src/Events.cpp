@@ -78,19 +78,24 @@ EventDispatcher::~EventDispatcher() {
   for (auto& [id, t] : _activeTouches) t->release();
 }
 
+bool EventDispatcher::canRegister(EventListener* l) const {
+  if (l->_registered) {
+    log("engine: the listener is already registered; clone it to use it twice");
+    return false;
+  }
+  if (!l->checkAvailable()) {
+    log("engine: the listener has no callback and is ignored");
+    return false;
+  }
+  return true;
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
   if (!l || !node) {
     log("engine: addEventListenerWithSceneGraphPriority needs a listener and a node");
     return;
   }
-  if (l->_registered) {
-    log("engine: the listener is already registered; clone it to use it twice");
-    return;
-  }
-  if (!l->checkAvailable()) {
-    log("engine: the listener has no callback and is ignored");
-    return;
-  }
+  if (!canRegister(l)) return;
   l->retain();
   l->_node = node;
   l->_fixedPriority = 0;
@@ -106,14 +111,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
     log("engine: fixed priority 0 is for scene-graph listeners; using 1");
     priority = 1;
   }
-  if (l->_registered) {
-    log("engine: the listener is already registered; clone it to use it twice");
-    return;
-  }
-  if (!l->checkAvailable()) {
-    log("engine: the listener has no callback and is ignored");
-    return;
-  }
+  if (!canRegister(l)) return;
   l->retain();
   l->_node = nullptr;
   l->_fixedPriority = priority;

@@ -368,59 +368,44 @@ Scene* Node::getScene() const {
 
 // --- Lifecycle -------------------------------------------------------------
 
-void Node::onEnter() {
-  RefPtr<Node> keep(this);
+void Node::forEachChild(const std::function<void(Node*)>& fn, bool onlyStillChildren) {
+  // A snapshot, each child retained: callbacks may remove or add children.
   std::vector<Node*> children = _children;
   for (Node* c : children) c->retain();
   for (Node* c : children) {
-    if (c->_parent == this) c->onEnter();
+    if (!onlyStillChildren || c->_parent == this) fn(c);
     c->release();
   }
+}
+
+void Node::onEnter() {
+  RefPtr<Node> keep(this);
+  forEachChild([](Node* c) { c->onEnter(); });
   _running = true;
   resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
   RefPtr<Node> keep(this);
-  std::vector<Node*> children = _children;
-  for (Node* c : children) c->retain();
-  for (Node* c : children) {
-    if (c->_parent == this) c->onEnterTransitionDidFinish();
-    c->release();
-  }
+  forEachChild([](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
   RefPtr<Node> keep(this);
-  std::vector<Node*> children = _children;
-  for (Node* c : children) c->retain();
-  for (Node* c : children) {
-    if (c->_parent == this) c->onExitTransitionDidStart();
-    c->release();
-  }
+  forEachChild([](Node* c) { c->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
   RefPtr<Node> keep(this);
   pause();
   _running = false;
-  std::vector<Node*> children = _children;
-  for (Node* c : children) c->retain();
-  for (Node* c : children) {
-    if (c->_parent == this) c->onExit();
-    c->release();
-  }
+  forEachChild([](Node* c) { c->onExit(); });
 }
 
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
-  std::vector<Node*> children = _children;
-  for (Node* c : children) c->retain();
-  for (Node* c : children) {
-    c->cleanup();
-    c->release();
-  }
+  forEachChild([](Node* c) { c->cleanup(); }, false);
 }
 
 // --- Drawing ---------------------------------------------------------------

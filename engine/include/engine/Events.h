@@ -206,6 +206,7 @@ class EventDispatcher : public Ref {
  private:
   std::vector<EventListener*> orderedListeners(EventListener::Type type, const std::string& customName);
   bool listenerActive(EventListener* l) const;
+  bool canRegister(EventListener* l) const;
   void dispatchTouchEvent(EventTouch* event);
 
   std::vector<EventListener*> _listeners;  // retained

@@ -207,6 +207,9 @@ class Node : public Ref {
 
  protected:
   void markTransformDirty();
+  // Calls fn on each child of a snapshot of the children; with onlyStillChildren,
+  // skips those that an earlier call removed.
+  void forEachChild(const std::function<void(Node*)>& fn, bool onlyStillChildren = true);
   void insertChild(Node* child, int z);
   void detachChild(Node* child, size_t index, bool cleanup);
   void updateCascadeOpacity();
