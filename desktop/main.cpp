@@ -1,0 +1,39 @@
+// Desktop entry point: a window when a display is there, otherwise a scripted
+// player drives the game headless and writes screenshots.
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ScriptedPlayer.h"
+#include "engine/Application.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "GameEntry.h"
+
+int main(int argc, char** argv) {
+  std::string screenshots = "screenshots";
+  bool scripted = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0) setenv("SNACK_HEADLESS", "1", 1);
+    else if (std::strcmp(argv[i], "--script") == 0) scripted = true;
+    else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
+    else if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) engine::FileUtils::getInstance()->setResourceRoot(argv[++i]);
+  }
+#ifdef SNACK_ASSET_ROOT
+  if (!std::getenv("SNACK_RESOURCE_ROOT")) engine::FileUtils::getInstance()->setResourceRoot(SNACK_ASSET_ROOT);
+#endif
+  engine::Application::Options options = engine::Application::defaultOptions();
+  if (options.headless) scripted = true;
+  ScriptedPlayer player(screenshots);
+  if (scripted) {
+    options.headless = true;
+    options.maxFrames = player.totalFrames();
+    options.afterFrame = [&player](unsigned long frame) { player.afterFrame(frame); };
+    engine::log("no display or --script: a scripted player drives the game; screenshots go to %s/",
+                screenshots.c_str());
+  }
+  engine::Application::setOptions(options);
+  auto app = createGameApplication();
+  return app->run();
+}
