@@ -87,7 +87,7 @@ def bun(ctx, w, h, spec):
                       d.shade(crust, -0.2), lw * 0.6)
         d.gloss(ctx, w * 0.5, h * 0.1, w * 0.36, h * 0.05, 0.4)
     elif part == "front":
-        top = h * 0.5
+        top = h * 0.6
         ctx.move_to(m + h * 0.1, top)
         ctx.curve_to(w * 0.3, top + h * 0.07, w * 0.7, top + h * 0.07, w - m - h * 0.1, top)
         ctx.curve_to(w - m + h * 0.05, top + h * 0.2, w - m - h * 0.05, h - m - h * 0.06, w * 0.82, h - m)

@@ -87,20 +87,25 @@ def icon_path(ctx, name, cx, cy, s):
 
 
 def _reset_arrow(ctx, cx, cy, s, fill, stroke, lw):
-    r = 0.32 * s
+    """A round arrow going clockwise, its head at the top right."""
+    r = 0.36 * s
+    a0, a1 = math.radians(-30), math.radians(250)
     ctx.set_line_cap(1)
     for colour, width in ((stroke, 0.2 * s + 2 * lw), (fill, 0.2 * s)):
         ctx.new_path()
-        ctx.arc(cx, cy, r, math.radians(-60), math.radians(220))
+        ctx.arc(cx, cy, r, a0, a1)
         d.set_color(ctx, colour)
         ctx.set_line_width(width)
         ctx.stroke()
-    a = math.radians(-60)
-    hx, hy = cx + r * math.cos(a), cy + r * math.sin(a)
+    # head at a1, pointing along the direction of travel
+    ex, ey = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    tx, ty = -math.sin(a1), math.cos(a1)
+    nx, ny = math.cos(a1), math.sin(a1)
+    head, half = 0.3 * s, 0.24 * s
     ctx.new_path()
-    ctx.move_to(hx - 0.26 * s, hy - 0.1 * s)
-    ctx.line_to(hx + 0.14 * s, hy - 0.2 * s)
-    ctx.line_to(hx + 0.08 * s, hy + 0.22 * s)
+    ctx.move_to(ex + tx * head, ey + ty * head)
+    ctx.line_to(ex + nx * half, ey + ny * half)
+    ctx.line_to(ex - nx * half, ey - ny * half)
     ctx.close_path()
     d.fill_stroke(ctx, fill, stroke, lw)
 
@@ -632,37 +637,32 @@ def hand(ctx, w, h, spec):
                 ctx.stroke()
         return
     tip_x, tip_y = 0.1 * w, 0.04 * h
-    palm_x, palm_y = 0.62 * w, 0.66 * h
+    palm_x, palm_y = 0.56 * w, 0.6 * h
     ang = math.atan2(tip_y - palm_y, tip_x - palm_x)
     length = math.hypot(tip_x - palm_x, tip_y - palm_y)
-    fw = 0.17 * w
-    # sleeve
+    fw = 0.2 * w
     ctx.save()
     ctx.translate(palm_x, palm_y)
     ctx.rotate(ang)
-    d.rounded_rect(ctx, -0.55 * length, -0.23 * w, 0.22 * length, 0.46 * w, 0.06 * w)
+    # along +x towards the tip; +y is the side of the folded fingers
+    d.rounded_rect(ctx, -0.62 * length, -0.3 * length, 0.2 * length, 0.62 * length, 0.06 * length)
     d.fill_stroke(ctx, d.color("#5aa9f0"), d.color("#2d6fae"), lw)
-    # folded fingers
     for k in range(3):
-        d.capsule(ctx, -0.05 * length + k * 0.02 * length, 0.05 * w + k * 0.085 * w - 0.04 * w,
-                  0.3 * length, 0.11 * w)
+        d.capsule(ctx, -0.2 * length, 0.04 * length + k * 0.12 * length, 0.46 * length, 0.15 * length)
         d.fill_stroke(ctx, skin, line, lw)
-    # palm
-    d.rounded_rect(ctx, -0.36 * length, -0.2 * w, 0.46 * length, 0.42 * w, 0.14 * w)
+    d.rounded_rect(ctx, -0.46 * length, -0.28 * length, 0.62 * length, 0.6 * length, 0.2 * length)
     d.fill_stroke(ctx, skin, line, lw)
-    # index finger out to the tip
-    d.capsule(ctx, 0, -0.2 * w, length - fw / 2 + fw / 2, fw)
+    for k in range(3):
+        ctx.new_path()
+        d.capsule(ctx, -0.2 * length, 0.04 * length + k * 0.12 * length, 0.46 * length, 0.15 * length)
+        d.set_color(ctx, line)
+        ctx.set_line_width(lw)
+        ctx.stroke()
+    d.capsule(ctx, -0.05 * length, -0.28 * length, length - fw * 0.05 + 0.05 * length, fw)
     d.fill_stroke(ctx, skin, line, lw)
-    d.rounded_rect(ctx, length - 0.16 * length, -0.2 * w + fw * 0.18, 0.1 * length, fw * 0.5, fw * 0.2)
-    ctx.set_source_rgba(1, 1, 1, 0.6)
+    d.rounded_rect(ctx, 0.78 * length, -0.28 * length + fw * 0.16, 0.14 * length, fw * 0.42, fw * 0.2)
+    ctx.set_source_rgba(1, 1, 1, 0.65)
     ctx.fill()
-    # thumb
-    ctx.save()
-    ctx.translate(0.0, -0.18 * w)
-    ctx.rotate(math.radians(-35))
-    d.capsule(ctx, -0.02 * length, -0.05 * w, 0.3 * length, 0.12 * w)
-    d.fill_stroke(ctx, skin, line, lw)
-    ctx.restore()
     ctx.restore()
 
 
