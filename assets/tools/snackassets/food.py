@@ -762,19 +762,19 @@ def _corn_cob(ctx, w, h, base, lw, r):
     ctx.save()
     ctx.translate(w / 2, h / 2)
     ctx.rotate(math.radians(-30))
-    d.capsule(ctx, -w * 0.2, -h * 0.44, w * 0.4, h * 0.8)
-    d.shaded_fill(ctx, base, -h * 0.44, h * 0.36, lw)
-    for i in range(7):
-        for j in range(3):
-            d.ellipse(ctx, -w * 0.12 + j * w * 0.12, -h * 0.34 + i * h * 0.1, w * 0.05, h * 0.04)
-            d.set_color(ctx, d.shade(base, 0.3))
-            ctx.fill()
     for side in (-1, 1):
-        ctx.move_to(0, h * 0.3)
-        ctx.curve_to(side * w * 0.45, h * 0.1, side * w * 0.4, -h * 0.2, side * w * 0.2, -h * 0.3)
-        ctx.curve_to(side * w * 0.2, 0, side * w * 0.12, h * 0.2, 0, h * 0.44)
+        ctx.move_to(0, h * 0.42)
+        ctx.curve_to(side * w * 0.42, h * 0.3, side * w * 0.36, -h * 0.05, side * w * 0.26, -h * 0.16)
+        ctx.curve_to(side * w * 0.18, h * 0.05, side * w * 0.1, h * 0.2, 0, h * 0.3)
         ctx.close_path()
         d.fill_stroke(ctx, d.color("#8ce99a"), d.color("#2b8a3e"), lw)
+    d.capsule(ctx, -w * 0.17, -h * 0.44, w * 0.34, h * 0.74)
+    d.shaded_fill(ctx, base, -h * 0.44, h * 0.3, lw)
+    for i in range(7):
+        for j in range(3):
+            d.ellipse(ctx, -w * 0.1 + j * w * 0.1, -h * 0.35 + i * h * 0.09, w * 0.04, h * 0.035)
+            d.set_color(ctx, d.shade(base, 0.3))
+            ctx.fill()
     ctx.restore()
 
 
