@@ -74,6 +74,22 @@ def icon_path(ctx, name, cx, cy, s):
         ctx.line_to(cx + 0.44 * s, cy - 0.22 * s)
         ctx.line_to(cx - 0.1 * s, cy + 0.36 * s)
         ctx.close_path()
+    elif name == "zoom":
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.rotate(math.radians(-45))
+        ctx.move_to(-0.5 * s, 0)
+        ctx.line_to(-0.22 * s, -0.24 * s)
+        ctx.line_to(-0.22 * s, -0.09 * s)
+        ctx.line_to(0.22 * s, -0.09 * s)
+        ctx.line_to(0.22 * s, -0.24 * s)
+        ctx.line_to(0.5 * s, 0)
+        ctx.line_to(0.22 * s, 0.24 * s)
+        ctx.line_to(0.22 * s, 0.09 * s)
+        ctx.line_to(-0.22 * s, 0.09 * s)
+        ctx.line_to(-0.22 * s, 0.24 * s)
+        ctx.close_path()
+        ctx.restore()
     elif name == "cross":
         for a in (45, -45):
             ctx.save()
@@ -171,7 +187,7 @@ def draw_icon(ctx, name, cx, cy, s, fill, stroke, lw):
 
 
 ICONS = {"play", "star", "heart", "arrow-right", "arrow-left", "home", "camera", "shield", "cloche",
-         "coin", "check", "cross", "reset", "eat", "eat-again", "sale-again"}
+         "coin", "check", "cross", "zoom", "reset", "eat", "eat-again", "sale-again"}
 
 
 # ------------------------------------------------------------ backgrounds
@@ -801,3 +817,20 @@ def fit(ctx, w, h, spec):
     ctx.scale(s, s)
     ctx.translate(-cw / 2, -ch / 2)
     draw_spec(ctx, content, cw, ch)
+
+
+@kind("frame", required=("size",))
+def frame(ctx, w, h, spec):
+    """A dashed rounded outline with nothing inside (the frame around a
+    picked decoration; it is stretched as a nine-slice picture)."""
+    c = d.color(spec.get("color", "#ffffff"))
+    lw = float(spec.get("line_width", 3))
+    r = float(spec.get("radius", min(w, h) * 0.2))
+    d.rounded_rect(ctx, lw, lw, w - 2 * lw, h - 2 * lw, r)
+    ctx.set_line_width(lw + 2)
+    ctx.set_source_rgba(0, 0, 0, 0.35)
+    ctx.stroke_preserve()
+    ctx.set_dash([lw * 3, lw * 2])
+    ctx.set_line_width(lw)
+    d.set_color(ctx, c)
+    ctx.stroke()
