@@ -168,7 +168,6 @@ def pan(ctx, w, h, spec):
 @kind("hotdog", required=("size",))
 def hotdog(ctx, w, h, spec):
     """A bun with its sausage and a ketchup zigzag (the regular style)."""
-    crust = d.color(CRUST)
     ctx.save()
     ctx.translate(0, h * 0.12)
     bun(ctx, w, h * 0.8, {"part": "back"})
@@ -184,7 +183,6 @@ def hotdog(ctx, w, h, spec):
     ctx.set_line_width(h * 0.06)
     ctx.set_source_rgba(*d.color("#e8202a"))
     ctx.stroke()
-    del crust
 
 
 @kind("pancake-roll", required=("size",))

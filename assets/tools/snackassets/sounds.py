@@ -155,9 +155,7 @@ def _pop(p, seed):
 def _whoosh(p, seed):
     sec = p["seconds"]
     n = bandpass(noise(sec, seed), 300 * p["pitch"], 2500 * p["pitch"])
-    half = sec / 2
     env = [math.sin(math.pi * i / len(n)) ** 2 for i in range(len(n))]
-    del half
     return [a * b for a, b in zip(n, env)]
 
 
@@ -224,7 +222,8 @@ def _sparkle(p, seed):
 def _ding(p, seed):
     s = p["pitch"]
     f = [880 * s, 1318.5 * s] if p.get("direction", "up") == "up" else [1318.5 * s, 880 * s]
-    bell = lambda fr: mix([(tone(0.6, fr), 0, 1.0), (tone(0.6, fr * 2.76), 0, 0.25)])
+    def bell(fr):
+        return mix([(tone(0.6, fr), 0, 1.0), (tone(0.6, fr * 2.76), 0, 0.25)])
     return mix([(envelope(bell(f[0]), 0.002, decay=0.18), 0, 0.8), (envelope(bell(f[1]), 0.002, decay=0.25), 0.12, 0.9)])
 
 
@@ -260,7 +259,8 @@ def _brake(p, seed):
 
 
 def _shutter(p, seed):
-    c = lambda: envelope(highpass(noise(0.04, seed), 1500), 0.0005, decay=0.008)
+    def c():
+        return envelope(highpass(noise(0.04, seed), 1500), 0.0005, decay=0.008)
     return mix([(c(), 0, 1.0), (c(), 0.09, 0.8), (envelope(tone(0.05, 4000), 0.001, decay=0.01), 0.09, 0.2)])
 
 
