@@ -13,6 +13,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   python3
   lame
+  python3-cairo python3-pil python3-yaml espeak-ng sox fonts-eurofurence
 )
 if [[ -n "${EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$EXTRA_PACKAGES"
