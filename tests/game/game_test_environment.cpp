@@ -1,0 +1,71 @@
+// Every game test runs against the generated asset tree, with its own writable
+// folder and store, and fails when the game asks for an asset the tree does not
+// have (the engine's missing-file log line), unless the test allows it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+std::mutex g_mutex;
+std::vector<std::string> g_missing;
+int g_allowed = 0;
+
+class MissingAssetListener : public ::testing::EmptyTestEventListener {
+  void OnTestProgramStart(const ::testing::UnitTest&) override {
+#ifdef SNACK_ASSET_ROOT
+    engine::FileUtils::getInstance()->setResourceRoot(SNACK_ASSET_ROOT);
+#endif
+    std::string dir = std::filesystem::temp_directory_path().string() + "/snack-game-tests-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    engine::UserDefault::resetInstanceForPath(dir + "/UserDefault.plist");
+    setenv("SNACK_URL_RECORD_ONLY", "1", 1);
+    engine::addLogSink([](engine::LogLevel, const std::string&, const std::string& line) {
+      if (line.rfind("missing file: ", 0) == 0) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_missing.push_back(line);
+      }
+    });
+  }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_missing.clear();
+    g_allowed = 0;
+  }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_allowed > 0 || g_missing.empty()) return;
+    std::fprintf(stderr, "\n%s.%s asked for assets the generated tree does not have:\n", info.test_suite_name(),
+                 info.name());
+    for (auto& l : g_missing) std::fprintf(stderr, "  %s\n", l.c_str());
+    std::fprintf(stderr, "Add them to assets/description/.\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+};
+
+struct Installer {
+  Installer() { ::testing::UnitTest::GetInstance()->listeners().Append(new MissingAssetListener()); }
+} g_installer;
+
+}  // namespace
+
+namespace game_testing {
+void allowMissingAssets() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  ++g_allowed;
+}
+}  // namespace game_testing
