@@ -13,6 +13,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   python3
   lame
+  fonts-dejavu-core
 )
 if [[ -n "${EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$EXTRA_PACKAGES"

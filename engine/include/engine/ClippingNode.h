@@ -33,6 +33,7 @@ class ClippingNode : public Node {
   bool isInverted() const { return _inverted; }
   void setInverted(bool inverted) { _inverted = inverted; }
 
+  using Node::visit;
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
   void onEnter() override;
   void onEnterTransitionDidFinish() override;

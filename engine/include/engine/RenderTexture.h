@@ -95,6 +95,7 @@ class RenderTexture : public Node {
   void setClearDepth(float depth) { _clearDepth = depth; }
   void setClearStencil(int stencil) { _clearStencil = stencil; }
 
+  using Node::visit;
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   void onEnter() override;
