@@ -14,6 +14,7 @@ PACKAGES=(
   python3
   lame
   python3-cairo python3-pil python3-yaml espeak-ng sox fonts-eurofurence
+  fonts-dejavu-core
 )
 if [[ -n "${EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$EXTRA_PACKAGES"
