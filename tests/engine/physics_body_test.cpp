@@ -15,9 +15,15 @@ using engine::Vec2;
 namespace {
 const std::vector<Vec2> kUnitSquare = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 const std::vector<Vec2> kTriangle = {{0, 0}, {4, 0}, {0, 3}};
+
+// Releases what the test autoreleased.
+class Physics : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::AutoreleasePool::getInstance()->clear(); }
+};
 }  // namespace
 
-TEST(PhysicsShapePolygon, AreaMassMomentAndCentre) {
+TEST_F(Physics, PolygonAreaMassMomentAndCentre) {
   struct Case {
     const char* what;
     std::vector<Vec2> points;
@@ -56,14 +62,14 @@ TEST(PhysicsShapePolygon, AreaMassMomentAndCentre) {
   }
 }
 
-TEST(PhysicsShapePolygon, FewerThanThreePointsMakeNoShape) {
+TEST_F(Physics, PolygonOfFewerThanThreePointsIsNoShape) {
   testing_support::LogCapture log;
   EXPECT_EQ(PhysicsShapePolygon::create(kTriangle.data(), 2), nullptr);
   EXPECT_EQ(PhysicsShapePolygon::create(nullptr, 3), nullptr);
   EXPECT_EQ(log.count("a polygon needs at least 3 points"), 2);
 }
 
-TEST(PhysicsBody, SumsTheMassAndMomentOfItsShapes) {
+TEST_F(Physics, BodySumsTheMassAndMomentOfItsShapes) {
   RefPtr<PhysicsBody> body = PhysicsBody::create();
   EXPECT_EQ(body->getMass(), 0);
   EXPECT_EQ(body->getMoment(), 0);

@@ -52,6 +52,11 @@ class Polygons : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
+  // Autoreleased bodies and shapes go with the pool.
+  void TearDown() override {
+    body = nullptr;
+    engine::AutoreleasePool::getInstance()->clear();
+  }
   static std::string file(const char* name) { return (dir / name).string(); }
 
   static fs::path dir;
