@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameTestSupport.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -210,6 +212,7 @@ TEST_F(Sound, EffectsAreStoppedByNameOnce) {
 }
 
 TEST_F(Sound, SceneEffectNamesStayBounded) {
+  game_testing::allowMissingAssets();  // asks for files that do not exist on purpose
   AudioHelp help;
   const size_t extra = 6;
   for (size_t i = 0; i < AudioHelp::kSceneEffectLimit + extra; ++i)

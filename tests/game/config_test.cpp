@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +126,7 @@ TEST_F(Config, LaterFilesOnlyAddNewTopLevelKeys) {
 }
 
 TEST_F(Config, MissingFileAddsNothing) {
+  game_testing::allowMissingAssets();  // asks for files that do not exist on purpose
   testing_support::LogCapture log;
   config.loadFile(file("absent.plist"));
   EXPECT_TRUE(config.getConfigMap().empty());

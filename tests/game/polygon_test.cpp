@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +121,7 @@ TEST_F(Polygons, NamesWithoutUsablePolygonsAddNothing) {
 }
 
 TEST_F(Polygons, LoadingReplacesTheTable) {
+  game_testing::allowMissingAssets();  // asks for files that do not exist on purpose
   help.loadFile(file("polygon.plist"));
   EXPECT_EQ(help.getOutlines().size(), 5u);
   help.loadFile(file("other.plist"));
