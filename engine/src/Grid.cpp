@@ -192,6 +192,7 @@ void GridBase::blit(Renderer* renderer) {
   fillMesh(_meshVertices, _meshIndices);
   renderer->pushProjection();
   renderer->setProjection(meshProjection());
+  drawOutside(renderer);
   if (_depthTest) {
     renderer->drawCustom([] {
       glEnable(GL_DEPTH_TEST);
@@ -205,6 +206,33 @@ void GridBase::blit(Renderer* renderer) {
   renderer->flush();
   if (_depthTest) glDisable(GL_DEPTH_TEST);
   renderer->popProjection();
+}
+
+void GridBase::drawOutside(Renderer* renderer) {
+  // The screen around the grid's rectangle keeps its picture as it was.
+  const Rect& g = _gridRect;
+  float w = _screen.width, h = _screen.height;
+  const Rect bands[4] = {
+      Rect(0, 0, w, g.getMinY()),
+      Rect(0, g.getMaxY(), w, h - g.getMaxY()),
+      Rect(0, g.getMinY(), g.getMinX(), g.size.height),
+      Rect(g.getMaxX(), g.getMinY(), w - g.getMaxX(), g.size.height),
+  };
+  V3F_C4B_T2F_Quad quads[4];
+  size_t count = 0;
+  for (const Rect& r : bands) {
+    if (r.size.width <= 0 || r.size.height <= 0) continue;
+    V3F_C4B_T2F_Quad& q = quads[count++];
+    q.bl.vertices = Vec3(r.getMinX(), r.getMinY(), 0);
+    q.br.vertices = Vec3(r.getMaxX(), r.getMinY(), 0);
+    q.tl.vertices = Vec3(r.getMinX(), r.getMaxY(), 0);
+    q.tr.vertices = Vec3(r.getMaxX(), r.getMaxY(), 0);
+    for (V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+      v->colors = Color4B::WHITE;
+      v->texCoords = texCoordAt(v->vertices);
+    }
+  }
+  if (count) renderer->drawQuads(quads, count, Mat4::IDENTITY, _texture, nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 // --- Grid3D ----------------------------------------------------------------

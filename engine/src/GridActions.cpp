@@ -31,7 +31,14 @@ Quad3 shiftedQuad(const Quad3& q, float dx, float dy) {
 // --- GridAction -----------------------------------------------------------
 
 GridAction::~GridAction() {
-  if (_grid) _grid->release();
+  // Dropped while running (its node's actions were removed): cut short.
+  endRun(true);
+}
+
+void GridAction::endRun(bool removeGrid) {
+  if (removeGrid && _gridNode && _grid && _gridNode->getGrid() == _grid) _gridNode->setGrid(nullptr);
+  setRetained(_grid, static_cast<GridBase*>(nullptr));
+  setRetained(_gridNode, static_cast<NodeGrid*>(nullptr));
 }
 
 bool GridAction::initGrid(float duration, const Size& gridSize) {
@@ -44,22 +51,23 @@ bool GridAction::initGrid(float duration, const Size& gridSize) {
 }
 
 void GridAction::startWithTarget(Node* target) {
+  endRun(false);
   ActionInterval::startWithTarget(target);
   _reachedEnd = false;
-  setRetained(_grid, static_cast<GridBase*>(nullptr));
-  _gridNode = dynamic_cast<NodeGrid*>(target);
-  if (!_gridNode) {
+  auto* node = dynamic_cast<NodeGrid*>(target);
+  if (!node) {
     log("grid action: the target is not a grid node; nothing to bend");
     return;
   }
-  GridBase* fresh = makeGrid(_gridNode->getGridRect());
+  setRetained(_gridNode, node);
+  GridBase* fresh = makeGrid(node->getGridRect());
   if (!fresh) return;
-  GridBase* current = _gridNode->getGrid();
+  GridBase* current = node->getGrid();
   if (current && current->sameShapeAs(fresh)) {
     current->reuse();
     setRetained(_grid, current);
   } else {
-    _gridNode->setGrid(fresh);
+    node->setGrid(fresh);
     setRetained(_grid, fresh);
   }
   _grid->setNeedDepthTestForBlit(false);
@@ -72,10 +80,8 @@ void GridAction::update(float t) {
 }
 
 void GridAction::stop() {
-  // Cut short: the node goes back to drawing plainly.
-  if (!_reachedEnd && _gridNode && _grid && _gridNode->getGrid() == _grid) _gridNode->setGrid(nullptr);
-  setRetained(_grid, static_cast<GridBase*>(nullptr));
-  _gridNode = nullptr;
+  // Stopped before the end: the node goes back to drawing plainly.
+  endRun(!_reachedEnd);
   ActionInterval::stop();
 }
 

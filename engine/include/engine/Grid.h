@@ -42,6 +42,7 @@ class GridBase : public Ref {
 
   // Cells across and up (rounded to whole numbers, at least 1). rect: the part
   // of the screen the mesh covers, in design points; zero = the whole screen.
+  // Around the rectangle the captured picture is drawn as it was.
   bool initWithSize(const Size& gridSize, const Rect& rect = Rect::ZERO);
 
   const Size& getGridSize() const { return _gridSize; }
@@ -97,6 +98,7 @@ class GridBase : public Ref {
  private:
   bool ensureTarget();
   void releaseTarget();
+  void drawOutside(Renderer* renderer);
 
   Texture2D* _texture = nullptr;
   GLuint _framebuffer = 0;

@@ -6,8 +6,9 @@
 // the one the target already has when it is of the same kind and size, back in
 // its original shape). An action that runs to its end leaves the grid as the
 // end shaped it, so that effects which hide the node (tiles turned off) keep
-// it hidden; StopGrid removes the grid. An action stopped before its end
-// removes its grid at once, so the node draws plainly again.
+// it hidden; StopGrid removes the grid. An action cut short (its node's
+// actions stopped, or the action that holds it dropped) removes its grid, so
+// the node draws plainly again.
 //
 // The wave effects fade in over the first and out over the last part of their
 // time: they start and end with the picture at rest.
@@ -45,9 +46,12 @@ class GridAction : public ActionInterval {
   virtual void updateGrid(float t) = 0;
 
   Size _gridSize;
-  GridBase* _grid = nullptr;  // retained while running
-  NodeGrid* _gridNode = nullptr;
+  GridBase* _grid = nullptr;      // retained while running
+  NodeGrid* _gridNode = nullptr;  // retained while running
   bool _reachedEnd = false;
+
+ private:
+  void endRun(bool removeGrid);
 };
 
 // Actions on one sheet of shared vertices.
