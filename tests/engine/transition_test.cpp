@@ -100,6 +100,7 @@ const std::vector<Kind>& allKinds() {
       {"move_in_top", [](float d, Scene* s) { return TransitionMoveInT::create(d, s); }},
       {"move_in_bottom", [](float d, Scene* s) { return TransitionMoveInB::create(d, s); }},
       {"fade_black", [](float d, Scene* s) { return TransitionFade::create(d, s); }},
+      {"plain_switch", [](float d, Scene* s) { return TransitionScene::create(d, s); }},
   };
   return kinds;
 }
@@ -395,4 +396,25 @@ TEST_F(TransitionTest, TransitionToTheRunningSceneIsRefused) {
   EXPECT_TRUE(app.log().contains("transition: the scene to go to is the running one"));
   EXPECT_EQ(TransitionMoveInR::create(1, nullptr), nullptr);
   EXPECT_TRUE(app.log().contains("transition: no scene to go to"));
+}
+
+TEST_F(TransitionTest, ZeroDurationSwitchesAtOnceAndAFirstSceneCanArriveByTransition) {
+  for (const Kind& kind : allKinds()) {
+    SCOPED_TRACE(kind.name);
+    RefPtr<ColorScene> next = ColorScene::make(kNew, "N", nullptr);
+    app.director()->replaceScene(kind.make(0, next));
+    app.tick(3);
+    EXPECT_EQ(app.director()->getRunningScene(), next.get());
+    EXPECT_TRUE(app.director()->getEventDispatcher()->isEnabled());
+  }
+  // Nothing runs yet: the transition starts from an empty scene.
+  app.director()->reset();
+  log.clear();
+  RefPtr<ColorScene> first = ColorScene::make(kNew, "F", &log);
+  app.director()->runWithScene(TransitionFade::create(0.3f, first));
+  app.tick();
+  app.tickSeconds(0.4f);
+  EXPECT_EQ(app.director()->getRunningScene(), first.get());
+  EXPECT_EQ(log, (std::vector<std::string>{"F:enter", "F:didFinish"}));
+  EXPECT_TRUE(near(app.screenPixel(W / 2, H / 2), kNew, 2));
 }
