@@ -73,15 +73,15 @@ void TransitionScene::blockTouches() {
   // Fingers already down get their cancel while the dispatcher still listens.
   events->cancelAllTouches();
   if (s_blockingTransitions++ == 0) {
-    s_dispatcherWasEnabled = events->isEnabled();
-    events->setEnabled(false);
+    s_dispatcherWasEnabled = events->isTouchEnabled();
+    events->setTouchEnabled(false);
   }
 }
 
 void TransitionScene::unblockTouches() {
   if (!_blocking) return;
   _blocking = false;
-  if (--s_blockingTransitions == 0) Director::getInstance()->getEventDispatcher()->setEnabled(s_dispatcherWasEnabled);
+  if (--s_blockingTransitions == 0) Director::getInstance()->getEventDispatcher()->setTouchEnabled(s_dispatcherWasEnabled);
 }
 
 void TransitionScene::leaveScene(Scene* scene, bool cleanup) {

@@ -167,11 +167,19 @@ TEST_F(TransitionTest, EveryKindHandsOverWithTheLifecycleInOrderAndTouchesHeldBa
     app.tick();
     EXPECT_EQ(app.director()->getRunningScene(), t);
     EXPECT_EQ(a->cancels, 1) << "the claimed touch is cancelled when the transition starts";
-    EXPECT_FALSE(app.director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(app.director()->getEventDispatcher()->isTouchEnabled());
 
     app.tickSeconds(0.4f);
     app.tap(middle());
-    app.tickSeconds(0.4f);
+    // Keys still arrive: the back key reaches whoever listens during a transition.
+    int keys = 0;
+    auto* keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [&keys](int, Event*) { ++keys; };
+    app.director()->getEventDispatcher()->addEventListenerWithFixedPriority(keyListener, 1);
+    app.back();
+    EXPECT_EQ(keys, 1);
+    app.director()->getEventDispatcher()->removeEventListener(keyListener);
+    app.tickSeconds(0.4f - 2 / 60.f);
     EXPECT_EQ(app.director()->getRunningScene(), t);
     EXPECT_EQ(a->touches, 1);
     EXPECT_EQ(b->touches, 0);
@@ -179,7 +187,7 @@ TEST_F(TransitionTest, EveryKindHandsOverWithTheLifecycleInOrderAndTouchesHeldBa
     app.tickSeconds(0.3f);
     EXPECT_EQ(app.director()->getRunningScene(), b);
     EXPECT_EQ(log, (std::vector<std::string>{"A:willExit", "B:enter", "A:exit", "A:cleanup", "B:didFinish"}));
-    EXPECT_TRUE(app.director()->getEventDispatcher()->isEnabled());
+    EXPECT_TRUE(app.director()->getEventDispatcher()->isTouchEnabled());
     EXPECT_TRUE(b->isRunning());
     EXPECT_EQ(b->getPosition(), Vec2::ZERO);
     app.tap(middle());
@@ -349,7 +357,7 @@ TEST_F(TransitionTest, ANewerSceneDuringATransitionWins) {
   EXPECT_EQ(app.director()->getRunningScene(), c);
   EXPECT_EQ(log, (std::vector<std::string>{"A:willExit", "B:enter", "A:exit", "A:cleanup", "B:willExit",
                                            "B:exit", "B:cleanup", "C:enter", "C:didFinish"}));
-  EXPECT_TRUE(app.director()->getEventDispatcher()->isEnabled());
+  EXPECT_TRUE(app.director()->getEventDispatcher()->isTouchEnabled());
   app.tickSeconds(1.0f);
   EXPECT_EQ(app.director()->getRunningScene(), c) << "the cut-short transition does not come back";
   app.tap(middle());
@@ -379,7 +387,7 @@ TEST_F(TransitionTest, ANewerTransitionDuringATransitionWins) {
     app.tap(middle());
     app.tickSeconds(second + 1.0f);
     EXPECT_EQ(app.director()->getRunningScene(), c);
-    EXPECT_TRUE(app.director()->getEventDispatcher()->isEnabled());
+    EXPECT_TRUE(app.director()->getEventDispatcher()->isTouchEnabled());
     EXPECT_FALSE(b->isRunning());
     EXPECT_FALSE(a->isRunning());
     app.tap(middle());
@@ -405,7 +413,7 @@ TEST_F(TransitionTest, ZeroDurationSwitchesAtOnceAndAFirstSceneCanArriveByTransi
     app.director()->replaceScene(kind.make(0, next));
     app.tick(3);
     EXPECT_EQ(app.director()->getRunningScene(), next.get());
-    EXPECT_TRUE(app.director()->getEventDispatcher()->isEnabled());
+    EXPECT_TRUE(app.director()->getEventDispatcher()->isTouchEnabled());
   }
   // Nothing runs yet: the transition starts from an empty scene.
   app.director()->reset();
