@@ -45,11 +45,21 @@ BannerAds::BannerAds() : AdsFacade(BannerAdsJNI::getInstance()) {}
 void BannerAds::notifyDelegate(AdEvent event, const std::string& message) {
   if (!_delegate) return;
   switch (event) {
-    case AdEvent::Loaded: _delegate->onBannerLoaded(); break;
-    case AdEvent::Failed: _delegate->onBannerLoadFailed(message); break;
-    case AdEvent::Clicked: _delegate->onBannerClicked(); break;
-    case AdEvent::Expanded: _delegate->onBannerExpanded(); break;
-    case AdEvent::Collapsed: _delegate->onBannerCollapsed(); break;
+    case AdEvent::Loaded:
+      _delegate->onBannerLoaded();
+      break;
+    case AdEvent::Failed:
+      _delegate->onBannerLoadFailed(message);
+      break;
+    case AdEvent::Clicked:
+      _delegate->onBannerClicked();
+      break;
+    case AdEvent::Expanded:
+      _delegate->onBannerExpanded();
+      break;
+    case AdEvent::Collapsed:
+      _delegate->onBannerCollapsed();
+      break;
   }
 }
 
@@ -72,11 +82,21 @@ RectAds::RectAds() : AdsFacade(RectAdsJNI::getInstance()) {}
 void RectAds::notifyDelegate(AdEvent event, const std::string& message) {
   if (!_delegate) return;
   switch (event) {
-    case AdEvent::Loaded: _delegate->onRectLoaded(); break;
-    case AdEvent::Failed: _delegate->onRectLoadFailed(message); break;
-    case AdEvent::Clicked: _delegate->onRectClicked(); break;
-    case AdEvent::Expanded: _delegate->onRectExpanded(); break;
-    case AdEvent::Collapsed: _delegate->onRectCollapsed(); break;
+    case AdEvent::Loaded:
+      _delegate->onRectLoaded();
+      break;
+    case AdEvent::Failed:
+      _delegate->onRectLoadFailed(message);
+      break;
+    case AdEvent::Clicked:
+      _delegate->onRectClicked();
+      break;
+    case AdEvent::Expanded:
+      _delegate->onRectExpanded();
+      break;
+    case AdEvent::Collapsed:
+      _delegate->onRectCollapsed();
+      break;
   }
 }
 
@@ -96,11 +116,21 @@ InterstitialAds::InterstitialAds() : AdsFacade(InterstitialAdsJNI::getInstance()
 void InterstitialAds::notifyDelegate(AdEvent event, const std::string& message) {
   if (!_delegate) return;
   switch (event) {
-    case AdEvent::Loaded: _delegate->onInterstitialLoaded(); break;
-    case AdEvent::Failed: _delegate->onInterstitialFailed(message); break;
-    case AdEvent::Clicked: _delegate->onInterstitialClicked(); break;
-    case AdEvent::Expanded: _delegate->onInterstitialExpanded(); break;
-    case AdEvent::Collapsed: _delegate->onInterstitialCollapsed(); break;
+    case AdEvent::Loaded:
+      _delegate->onInterstitialLoaded();
+      break;
+    case AdEvent::Failed:
+      _delegate->onInterstitialFailed(message);
+      break;
+    case AdEvent::Clicked:
+      _delegate->onInterstitialClicked();
+      break;
+    case AdEvent::Expanded:
+      _delegate->onInterstitialExpanded();
+      break;
+    case AdEvent::Collapsed:
+      _delegate->onInterstitialCollapsed();
+      break;
   }
 }
 
@@ -119,11 +149,21 @@ CrosspromoAds::CrosspromoAds() : AdsFacade(CrosspromoAdsJNI::getInstance()) {}
 void CrosspromoAds::notifyDelegate(AdEvent event, const std::string& message) {
   if (!_delegate) return;
   switch (event) {
-    case AdEvent::Loaded: _delegate->onCrosspromoLoaded(); break;
-    case AdEvent::Failed: _delegate->onCrosspromoFailed(message); break;
-    case AdEvent::Clicked: _delegate->onCrosspromoClicked(); break;
-    case AdEvent::Expanded: _delegate->onCrosspromoExpanded(); break;
-    case AdEvent::Collapsed: _delegate->onCrosspromoCollapsed(); break;
+    case AdEvent::Loaded:
+      _delegate->onCrosspromoLoaded();
+      break;
+    case AdEvent::Failed:
+      _delegate->onCrosspromoFailed(message);
+      break;
+    case AdEvent::Clicked:
+      _delegate->onCrosspromoClicked();
+      break;
+    case AdEvent::Expanded:
+      _delegate->onCrosspromoExpanded();
+      break;
+    case AdEvent::Collapsed:
+      _delegate->onCrosspromoCollapsed();
+      break;
   }
 }
 
@@ -142,11 +182,21 @@ RewardedAds::RewardedAds() : AdsFacade(RewardedAdsJNI::getInstance()) {}
 void RewardedAds::notifyDelegate(AdEvent event, const std::string& message) {
   if (!_delegate) return;
   switch (event) {
-    case AdEvent::Loaded: _delegate->onRewardedLoaded(); break;
-    case AdEvent::Failed: _delegate->onRewardedFailed(message); break;
-    case AdEvent::Clicked: _delegate->onRewardedClicked(); break;
-    case AdEvent::Expanded: _delegate->onRewardedExpanded(); break;
-    case AdEvent::Collapsed: _delegate->onRewardedCollapsed(); break;
+    case AdEvent::Loaded:
+      _delegate->onRewardedLoaded();
+      break;
+    case AdEvent::Failed:
+      _delegate->onRewardedFailed(message);
+      break;
+    case AdEvent::Clicked:
+      _delegate->onRewardedClicked();
+      break;
+    case AdEvent::Expanded:
+      _delegate->onRewardedExpanded();
+      break;
+    case AdEvent::Collapsed:
+      _delegate->onRewardedCollapsed();
+      break;
   }
 }
 

@@ -1,10 +1,9 @@
 #include "bridges/AdsJNI.h"
 
-#include "bridges/BridgeNatives.h"
-
 #include <cstring>
 
 #include "bridges/BannerAds.h"
+#include "bridges/BridgeNatives.h"
 #include "bridges/CrosspromoAds.h"
 #include "bridges/InterstitialAds.h"
 #include "bridges/MainThread.h"
@@ -16,11 +15,16 @@ constexpr const char* kCacheFailed = "Cache JNI jobject Java Failed!";
 
 const char* classFailedText(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return "initial JNI BannerAds class Failed!";
-    case AdKind::Rect: return "initial JNI RectAds class Failed!";
-    case AdKind::Interstitial: return "initial JNI InterstitialAds class Failed!";
-    case AdKind::Crosspromo: return "initial JNI CrosspromoAds class Failed!";
-    case AdKind::Rewarded: return "initial JNI RewardedAds class Failed!";
+    case AdKind::Banner:
+      return "initial JNI BannerAds class Failed!";
+    case AdKind::Rect:
+      return "initial JNI RectAds class Failed!";
+    case AdKind::Interstitial:
+      return "initial JNI InterstitialAds class Failed!";
+    case AdKind::Crosspromo:
+      return "initial JNI CrosspromoAds class Failed!";
+    case AdKind::Rewarded:
+      return "initial JNI RewardedAds class Failed!";
   }
   return "";
 }
@@ -41,8 +45,8 @@ const JniBridge::Method kHeight{"getAdViewHeight", "()I", "JNI get Java method g
 std::vector<JniBridge::Method> methodsFor(AdKind kind) {
   switch (kind) {
     case AdKind::Banner:
-      return {kPreload, kSetAutoShow, kShowVoid, kIsAutoShow, kSetVisible, kRemove, kSetDebugMode, kSetLayout,
-              kWidth, kHeight};
+      return {kPreload, kSetAutoShow,  kShowVoid,  kIsAutoShow, kSetVisible,
+              kRemove,  kSetDebugMode, kSetLayout, kWidth,      kHeight};
     case AdKind::Rect:
       return {kPreload, kSetAutoShow, kShowVoid, kIsAutoShow, kSetVisible, kRemove, kSetDebugMode};
     default:
@@ -52,22 +56,32 @@ std::vector<JniBridge::Method> methodsFor(AdKind kind) {
 
 AdsFacade* facadeFor(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return BannerAds::getInstance();
-    case AdKind::Rect: return RectAds::getInstance();
-    case AdKind::Interstitial: return InterstitialAds::getInstance();
-    case AdKind::Crosspromo: return CrosspromoAds::getInstance();
-    case AdKind::Rewarded: return RewardedAds::getInstance();
+    case AdKind::Banner:
+      return BannerAds::getInstance();
+    case AdKind::Rect:
+      return RectAds::getInstance();
+    case AdKind::Interstitial:
+      return InterstitialAds::getInstance();
+    case AdKind::Crosspromo:
+      return CrosspromoAds::getInstance();
+    case AdKind::Rewarded:
+      return RewardedAds::getInstance();
   }
   return nullptr;
 }
 
 AdsJNI* bridgeFor(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return BannerAdsJNI::getInstance();
-    case AdKind::Rect: return RectAdsJNI::getInstance();
-    case AdKind::Interstitial: return InterstitialAdsJNI::getInstance();
-    case AdKind::Crosspromo: return CrosspromoAdsJNI::getInstance();
-    case AdKind::Rewarded: return RewardedAdsJNI::getInstance();
+    case AdKind::Banner:
+      return BannerAdsJNI::getInstance();
+    case AdKind::Rect:
+      return RectAdsJNI::getInstance();
+    case AdKind::Interstitial:
+      return InterstitialAdsJNI::getInstance();
+    case AdKind::Crosspromo:
+      return CrosspromoAdsJNI::getInstance();
+    case AdKind::Rewarded:
+      return RewardedAdsJNI::getInstance();
   }
   return nullptr;
 }
@@ -78,13 +92,13 @@ void postAdEvent(AdKind kind, AdEvent event, std::string message = "") {
 }
 }  // namespace
 
-AdsJNI::AdsJNI(AdKind kind)
-    : JniBridge({classFailedText(kind), kCacheFailed, false}, methodsFor(kind)), _kind(kind) {
+AdsJNI::AdsJNI(AdKind kind) : JniBridge({classFailedText(kind), kCacheFailed, false}, methodsFor(kind)), _kind(kind) {
   for (int& i : _index) i = -1;
   const auto& table = methods();
   auto find = [&](Op op, const Method& m) {
     for (size_t i = 0; i < table.size(); ++i)
-      if (!std::strcmp(table[i].name, m.name) && !std::strcmp(table[i].signature, m.signature)) _index[op] = static_cast<int>(i);
+      if (!std::strcmp(table[i].name, m.name) && !std::strcmp(table[i].signature, m.signature))
+        _index[op] = static_cast<int>(i);
   };
   find(kPreload, ::kPreload);
   find(kSetAutoShow, ::kSetAutoShow);
@@ -190,45 +204,47 @@ RewardedAdsJNI* RewardedAdsJNI::getInstance() {
   return instance;
 }
 
-// --- Natives of the ad classes ------------------------------------------
+// --- Natives of the ad classes (Kind: Banner for BannerAdsJni, and so on) ---
 
-#define SNACK_AD_NATIVES(Kind, Class, Name)                                                                  \
-  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Class##_nativeInit(JNIEnv* env,       \
-                                                                                          jobject thiz) {    \
-    bridgeFor(AdKind::Kind)->init(env, thiz);                                                                \
-  }                                                                                                          \
-  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Class##_nativeOn##Name##Loaded(JNIEnv*, \
-                                                                                                    jobject) { \
-    postAdEvent(AdKind::Kind, AdEvent::Loaded);                                                              \
-  }                                                                                                          \
-  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Class##_nativeOn##Name##Failed(        \
-      JNIEnv* env, jobject, jstring message) {                                                               \
-    postAdEvent(AdKind::Kind, AdEvent::Failed,                                                               \
-                JavaBridgeHelper::toNativeString(env, message, "nativeOn" #Name "Failed"));                 \
-  }                                                                                                          \
-  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Class##_nativeOn##Name##Clicked(JNIEnv*, \
-                                                                                                     jobject) { \
-    postAdEvent(AdKind::Kind, AdEvent::Clicked);                                                             \
-  }                                                                                                          \
-  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Class##_nativeOn##Name##Expanded(       \
-      JNIEnv*, jobject) {                                                                                    \
-    postAdEvent(AdKind::Kind, AdEvent::Expanded);                                                            \
-  }                                                                                                          \
-  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Class##_nativeOn##Name##Collapsed(      \
-      JNIEnv*, jobject) {                                                                                    \
-    postAdEvent(AdKind::Kind, AdEvent::Collapsed);                                                           \
+#define SNACK_AD_NATIVES(Kind)                                                                                         \
+  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Kind##AdsJni_nativeInit(JNIEnv* env,             \
+                                                                                              jobject thiz) {          \
+    bridgeFor(AdKind::Kind)->init(env, thiz);                                                                          \
+  }                                                                                                                    \
+  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Kind##AdsJni_nativeOn##Kind##Loaded(JNIEnv*,     \
+                                                                                                          jobject) {   \
+    postAdEvent(AdKind::Kind, AdEvent::Loaded);                                                                        \
+  }                                                                                                                    \
+  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Kind##AdsJni_nativeOn##Kind##Failed(             \
+      JNIEnv* env, jobject, jstring message) {                                                                         \
+    postAdEvent(AdKind::Kind, AdEvent::Failed,                                                                         \
+                JavaBridgeHelper::toNativeString(env, message, "nativeOn" #Kind "Failed"));                            \
+  }                                                                                                                    \
+  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Kind##AdsJni_nativeOn##Kind##Clicked(JNIEnv*,    \
+                                                                                                           jobject) {  \
+    postAdEvent(AdKind::Kind, AdEvent::Clicked);                                                                       \
+  }                                                                                                                    \
+  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Kind##AdsJni_nativeOn##Kind##Expanded(JNIEnv*,   \
+                                                                                                            jobject) { \
+    postAdEvent(AdKind::Kind, AdEvent::Expanded);                                                                      \
+  }                                                                                                                    \
+  extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_##Kind##AdsJni_nativeOn##Kind##Collapsed(          \
+      JNIEnv*, jobject) {                                                                                              \
+    postAdEvent(AdKind::Kind, AdEvent::Collapsed);                                                                     \
   }
 
-SNACK_AD_NATIVES(Banner, BannerAdsJni, Banner)
-SNACK_AD_NATIVES(Rect, RectAdsJni, Rect)
-SNACK_AD_NATIVES(Interstitial, InterstitialAdsJni, Interstitial)
-SNACK_AD_NATIVES(Crosspromo, CrosspromoAdsJni, Crosspromo)
-SNACK_AD_NATIVES(Rewarded, RewardedAdsJni, Rewarded)
+SNACK_AD_NATIVES(Banner)
+SNACK_AD_NATIVES(Rect)
+SNACK_AD_NATIVES(Interstitial)
+SNACK_AD_NATIVES(Crosspromo)
+SNACK_AD_NATIVES(Rewarded)
 
 #undef SNACK_AD_NATIVES
 
-extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewarded(
-    JNIEnv* env, jobject, jstring item, jint amount, jboolean done) {
+extern "C" JNIEXPORT void JNICALL Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewarded(JNIEnv* env, jobject,
+                                                                                                  jstring item,
+                                                                                                  jint amount,
+                                                                                                  jboolean done) {
   std::string text = JavaBridgeHelper::toNativeString(env, item, "nativeOnRewarded");
   int n = amount;
   bool flag = done == JNI_TRUE;

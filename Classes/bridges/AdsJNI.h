@@ -21,20 +21,32 @@ class AdsJNI : public JniBridge {
   // is being shown). Banner and rectangle: whether the request reached the host.
   bool show();
   bool isAutoShow();
-  bool isPreloaded();  // full-screen kinds
+  bool isPreloaded();             // full-screen kinds
   void setVisible(bool visible);  // banner and rectangle
-  void remove();  // banner and rectangle
+  void remove();                  // banner and rectangle
   void setDebugMode(bool on);
   void setLayout(int layout);  // banner
-  int getBannerWidth();  // banner
-  int getBannerHeight();  // banner
+  int getBannerWidth();        // banner
+  int getBannerHeight();       // banner
 
  protected:
   explicit AdsJNI(AdKind kind);
 
  private:
-  enum Op { kPreload, kSetAutoShow, kShow, kIsAutoShow, kIsPreloaded, kSetVisible, kRemove, kSetDebugMode,
-            kSetLayout, kWidth, kHeight, kOpCount };
+  enum Op {
+    kPreload,
+    kSetAutoShow,
+    kShow,
+    kIsAutoShow,
+    kIsPreloaded,
+    kSetVisible,
+    kRemove,
+    kSetDebugMode,
+    kSetLayout,
+    kWidth,
+    kHeight,
+    kOpCount
+  };
   // The method index of an operation for this kind, or -1.
   int index(Op op) const { return _index[op]; }
   bool callVoid(Op op, const jvalue* args);
@@ -48,6 +60,7 @@ class AdsJNI : public JniBridge {
 class BannerAdsJNI : public AdsJNI {
  public:
   static BannerAdsJNI* getInstance();
+
  private:
   BannerAdsJNI() : AdsJNI(AdKind::Banner) {}
 };
@@ -55,6 +68,7 @@ class BannerAdsJNI : public AdsJNI {
 class RectAdsJNI : public AdsJNI {
  public:
   static RectAdsJNI* getInstance();
+
  private:
   RectAdsJNI() : AdsJNI(AdKind::Rect) {}
 };
@@ -62,6 +76,7 @@ class RectAdsJNI : public AdsJNI {
 class InterstitialAdsJNI : public AdsJNI {
  public:
   static InterstitialAdsJNI* getInstance();
+
  private:
   InterstitialAdsJNI() : AdsJNI(AdKind::Interstitial) {}
 };
@@ -69,6 +84,7 @@ class InterstitialAdsJNI : public AdsJNI {
 class CrosspromoAdsJNI : public AdsJNI {
  public:
   static CrosspromoAdsJNI* getInstance();
+
  private:
   CrosspromoAdsJNI() : AdsJNI(AdKind::Crosspromo) {}
 };
@@ -76,6 +92,7 @@ class CrosspromoAdsJNI : public AdsJNI {
 class RewardedAdsJNI : public AdsJNI {
  public:
   static RewardedAdsJNI* getInstance();
+
  private:
   RewardedAdsJNI() : AdsJNI(AdKind::Rewarded) {}
 };

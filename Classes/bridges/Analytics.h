@@ -18,8 +18,7 @@ class Analytics {
 
   void sendEvent(const std::string& event, const std::string& value);
   void sendEvent(const std::string& event, const std::map<std::string, std::string>& values);
-  void sendEvent(const std::string& category, const std::string& action, const std::string& label,
-                 int64_t value);
+  void sendEvent(const std::string& category, const std::string& action, const std::string& label, int64_t value);
   void setDebugMode(bool on);
   bool getDebugMode();
 

@@ -1,9 +1,8 @@
 #include "bridges/AnalyticsJNI.h"
 
-#include "bridges/BridgeNatives.h"
-
 #include <vector>
 
+#include "bridges/BridgeNatives.h"
 #include "bridges/JavaMaps.h"
 
 AnalyticsJNI* AnalyticsJNI::getInstance() {
@@ -69,6 +68,6 @@ bool AnalyticsJNI::getDebugMode() {
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_analyticscenter_AnalyticsCenterJni_nativeInit(JNIEnv* env,
-                                                                                                      jobject thiz) {
+                                                                                                        jobject thiz) {
   AnalyticsJNI::getInstance()->init(env, thiz);
 }

@@ -19,13 +19,11 @@ class AnalyticsJNI : public JniBridge {
   void endSession();
   void sendEvent(const std::string& event, const std::string& value);
   void sendEvent(const std::string& event, const std::map<std::string, std::string>& values);
-  void sendEvent(const std::string& category, const std::string& action, const std::string& label,
-                 int64_t value);
+  void sendEvent(const std::string& category, const std::string& action, const std::string& label, int64_t value);
   void setDebugMode(bool on);
   bool getDebugMode();
 
  private:
   AnalyticsJNI();
-  enum { kSendScreenEvent, kEndSession, kSendEventText, kSendEventMap, kSendEventLong, kSetDebugMode,
-         kGetDebugMode };
+  enum { kSendScreenEvent, kEndSession, kSendEventText, kSendEventMap, kSendEventLong, kSetDebugMode, kGetDebugMode };
 };

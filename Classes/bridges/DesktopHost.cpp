@@ -30,8 +30,7 @@ bool runHost(const std::string& libjvm, const std::string& jar, const std::strin
   registerBridgeNatives(env);
   bool ok = false;
   jclass launcher = env->FindClass("com/common/android/desktop/DesktopLauncher");
-  jmethodID start =
-      launcher ? env->GetStaticMethodID(launcher, "start", "(Ljava/lang/String;)V") : nullptr;
+  jmethodID start = launcher ? env->GetStaticMethodID(launcher, "start", "(Ljava/lang/String;)V") : nullptr;
   if (start) {
     jstring path = JavaBridgeHelper::newJavaString(env, writable);
     env->CallStaticVoidMethod(launcher, start, path);

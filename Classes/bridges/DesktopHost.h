@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Looks for libjvm.so ($JAVA_HOME, the JDK the game was built with, the
-// system's default JDK) and, when there is one, starts it on a thread of its
+// Looks for libjvm.so ($SNACK_JAVA_VM, else $JAVA_HOME, the JDK the game was
+// built with, the system's default JDK) and, when there is one, starts it on a thread of its
 // own with the jar on its class path; the host's startup code then introduces
 // every host object to the game. Returns at once: true when a VM was found
 // and is being started, false (with one log line) when there is none, the

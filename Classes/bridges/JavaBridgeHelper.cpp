@@ -1,10 +1,9 @@
 #include "bridges/JavaBridgeHelper.h"
 
-#include "bridges/BridgeNatives.h"
-
 #include <atomic>
 #include <vector>
 
+#include "bridges/BridgeNatives.h"
 #include "engine/Log.h"
 
 namespace {

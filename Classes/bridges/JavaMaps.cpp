@@ -10,9 +10,9 @@ jobject newJavaHashMap(JNIEnv* env, const std::map<std::string, std::string>& va
     return nullptr;
   }
   jmethodID create = env->GetMethodID(cls.as<jclass>(), "<init>", "()V");
-  jmethodID put = create ? env->GetMethodID(cls.as<jclass>(), "put",
-                                            "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
-                         : nullptr;
+  jmethodID put =
+      create ? env->GetMethodID(cls.as<jclass>(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
+             : nullptr;
   if (!create || !put) {
     env->ExceptionClear();
     BRIDGE_LOG("get Method of java/util/HashMap Failed!");

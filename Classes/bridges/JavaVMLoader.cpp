@@ -13,6 +13,8 @@ bool isFile(const std::string& path) {
 }  // namespace
 
 std::string findLibjvm() {
+  // SNACK_JAVA_VM names the one VM to use (a path that does not exist: none).
+  if (const char* chosen = std::getenv("SNACK_JAVA_VM")) return isFile(chosen) ? chosen : "";
   std::vector<std::string> candidates;
   if (const char* home = std::getenv("JAVA_HOME"); home && *home) {
     candidates.push_back(std::string(home) + "/lib/server/libjvm.so");

@@ -9,6 +9,7 @@
 
 // The first libjvm.so that exists: $JAVA_HOME's, then the one of the JDK the
 // game was built with, then the system's default JDK. "" when there is none.
+// $SNACK_JAVA_VM, when set, is the only candidate.
 std::string findLibjvm();
 
 // Opens libjvm and creates the VM with the options ("-Djava.class.path=...").

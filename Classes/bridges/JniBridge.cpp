@@ -51,7 +51,9 @@ bool JniBridge::init(JNIEnv* env, jobject object) {
     state->methods[i] = id;
   }
   if (_texts.cacheAfterMethods) {
-    if (complete && keep()) publish();
+    // Nothing is kept unless every method is there: the bridge is not ready.
+    if (!complete || !keep()) state = std::make_shared<State>();
+    publish();
   } else {
     publish();
   }

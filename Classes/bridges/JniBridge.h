@@ -24,7 +24,8 @@ class JniBridge {
   struct Texts {
     const char* classFailed;
     const char* cacheFailed;
-    bool cacheAfterMethods;  // keep the object only once every method was found
+    bool cacheAfterMethods;  // keep the object only once every method was found;
+                             // a failed lookup leaves the bridge not ready
   };
 
   // nativeInit: takes the object's class, keeps global references to class
@@ -90,9 +91,8 @@ class JniBridge {
   // The same for a method without a result.
   bool callVoid(size_t method, std::initializer_list<std::string> texts = {},
                 std::initializer_list<jvalue> values = {}) const {
-    return callWith(method, texts, values, [](JNIEnv* env, jobject o, jmethodID m, const jvalue* a) {
-      env->CallVoidMethodA(o, m, a);
-    });
+    return callWith(method, texts, values,
+                    [](JNIEnv* env, jobject o, jmethodID m, const jvalue* a) { env->CallVoidMethodA(o, m, a); });
   }
 
   const std::vector<Method>& methods() const { return _methods; }

@@ -20,7 +20,9 @@ void KVRInternalLibManager::popAlertDialog(const std::string& text) {
   SystemFunctionJNI::getInstance()->popAlertDialog(text);
 }
 
-bool KVRInternalLibManager::checkNetworkAvailable() { return SystemFunctionJNI::getInstance()->checkNetworkAvailable(); }
+bool KVRInternalLibManager::checkNetworkAvailable() {
+  return SystemFunctionJNI::getInstance()->checkNetworkAvailable();
+}
 
 bool KVRInternalLibManager::isTablet() { return SystemFunctionJNI::getInstance()->isTabletAvailable(); }
 
@@ -42,13 +44,13 @@ void KVRInternalLibManager::saveToAlbum(engine::Image* image, std::function<void
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  std::printf("%d-%02d-%02d %02d:%02d:%02d\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-              local.tm_hour, local.tm_min, local.tm_sec);
+  std::printf("%d-%02d-%02d %02d:%02d:%02d\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+              local.tm_min, local.tm_sec);
   std::fflush(stdout);
   char name[100];
   std::memset(name, 0, sizeof name);
-  std::snprintf(name, sizeof name, "%d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                local.tm_min, local.tm_sec);
+  std::snprintf(name, sizeof name, "%d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min, local.tm_sec);
 
   std::string path = folder + "/" + name + ".jpg";
   bool saved = image->saveToFile(path, true);
@@ -73,7 +75,9 @@ bool KVRInternalLibManager::hasRated() { return SystemFunctionJNI::getInstance()
 
 std::string KVRInternalLibManager::getSDCardPath() { return SystemFunctionJNI::getInstance()->getSdCardPath(); }
 
-void KVRInternalLibManager::refreshDCIM(const std::string& path) { SystemFunctionJNI::getInstance()->refreshDCIM(path); }
+void KVRInternalLibManager::refreshDCIM(const std::string& path) {
+  SystemFunctionJNI::getInstance()->refreshDCIM(path);
+}
 
 float KVRInternalLibManager::densityScale() { return SystemFunctionJNI::getInstance()->densityScale(); }
 

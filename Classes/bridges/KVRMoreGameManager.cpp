@@ -21,9 +21,7 @@ std::string KVRMoreGameManager::getButtonImagePath() { return MoreGamesJNI::getI
 
 std::string KVRMoreGameManager::getFirstAppIconPath() { return MoreGamesJNI::getInstance()->getFirstAppIconPath(); }
 
-std::string KVRMoreGameManager::getDefaultAppIconPath() {
-  return MoreGamesJNI::getInstance()->getDefaultAppIconPath();
-}
+std::string KVRMoreGameManager::getDefaultAppIconPath() { return MoreGamesJNI::getInstance()->getDefaultAppIconPath(); }
 
 std::vector<std::string> KVRMoreGameManager::getIconsPath() { return MoreGamesJNI::getInstance()->getIconsPath(); }
 

@@ -1,7 +1,6 @@
 #include "bridges/MoreGamesJNI.h"
 
 #include "bridges/BridgeNatives.h"
-
 #include "bridges/JavaMaps.h"
 #include "bridges/KVRMoreGameManager.h"
 #include "bridges/MainThread.h"
@@ -100,12 +99,11 @@ std::vector<std::string> MoreGamesJNI::getIconsPath() {
 
 void MoreGamesJNI::refreshIcons() { callVoid(kRefreshIcons); }
 
-extern "C" JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_nativeInit(JNIEnv* env,
-                                                                                         jobject thiz) {
+extern "C" JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_nativeInit(JNIEnv* env, jobject thiz) {
   MoreGamesJNI::getInstance()->init(env, thiz);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(
-    JNIEnv*, jobject) {
+extern "C" JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(JNIEnv*,
+                                                                                                              jobject) {
   postToMainThread([] { KVRMoreGameManager::getInstance()->onDownloadImagesFinished(); });
 }

@@ -29,7 +29,15 @@ class MoreGamesJNI : public JniBridge {
 
  private:
   MoreGamesJNI();
-  enum { kInit, kShow, kGetSmallButtonImagePath, kGetButtonImagePath, kGetFirstAppIconPath,
-         kGetDefaultAppIconPath, kGetIconsPath, kRefreshIcons };
+  enum {
+    kInit,
+    kShow,
+    kGetSmallButtonImagePath,
+    kGetButtonImagePath,
+    kGetFirstAppIconPath,
+    kGetDefaultAppIconPath,
+    kGetIconsPath,
+    kRefreshIcons
+  };
   std::string imagePath(size_t method, const char* notReadyText);
 };

@@ -1,7 +1,6 @@
 #include "bridges/RuntimePermissionJNI.h"
 
 #include "bridges/BridgeNatives.h"
-
 #include "bridges/MainThread.h"
 #include "bridges/RuntimePermissionManager.h"
 
@@ -33,7 +32,7 @@ void RuntimePermissionJNI::requestRuntimePermissions(int requestCode, int64_t ma
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_permission_PermissionJNI_nativeInit(JNIEnv* env,
-                                                                                            jobject thiz) {
+                                                                                              jobject thiz) {
   BRIDGE_LOG("Java_com_common_android_permission_PermissionJNI_nativeInit");
   RuntimePermissionJNI::getInstance()->init(env, thiz);
 }

@@ -154,8 +154,7 @@ bool SystemFunctionJNI::hasRated() {
   return result;
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_common_android_system_SystemFunction_nativeInit(JNIEnv* env,
-                                                                                         jobject thiz) {
+extern "C" JNIEXPORT void JNICALL Java_com_common_android_system_SystemFunction_nativeInit(JNIEnv* env, jobject thiz) {
   SystemFunctionJNI::getInstance()->init(env, thiz);
 }
 

@@ -31,8 +31,20 @@ class SystemFunctionJNI : public JniBridge {
 
  private:
   SystemFunctionJNI();
-  enum { kGetSdCardPath, kRefreshDCIM, kRateUs, kIsTablet, kDensityScale, kCheckNetworkAvailable,
-         kSendEmailAndFilePic, kPopAlertDialog, kMakeToast, kListAssetFiles, kSendMailByIntent, kEndSession,
-         kIsRate };
+  enum {
+    kGetSdCardPath,
+    kRefreshDCIM,
+    kRateUs,
+    kIsTablet,
+    kDensityScale,
+    kCheckNetworkAvailable,
+    kSendEmailAndFilePic,
+    kPopAlertDialog,
+    kMakeToast,
+    kListAssetFiles,
+    kSendMailByIntent,
+    kEndSession,
+    kIsRate
+  };
   bool callBool(size_t method, bool& result);
 };

@@ -77,11 +77,21 @@ void AdsManager::preloadAllAds() {
 
 void AdsManager::preloadAds(ADS_TYPE type) {
   switch (type) {
-    case kTypeBannerAds: BannerAds::getInstance()->preload(); break;
-    case kTypeRectAds: RectAds::getInstance()->preload(); break;
-    case kTypeInterstitialAds: InterstitialAds::getInstance()->preload(); break;
-    case kTypeCrosspromoAds: CrosspromoAds::getInstance()->preload(); break;
-    case kTypeRewardedAds: RewardedAds::getInstance()->preload(); break;
+    case kTypeBannerAds:
+      BannerAds::getInstance()->preload();
+      break;
+    case kTypeRectAds:
+      RectAds::getInstance()->preload();
+      break;
+    case kTypeInterstitialAds:
+      InterstitialAds::getInstance()->preload();
+      break;
+    case kTypeCrosspromoAds:
+      CrosspromoAds::getInstance()->preload();
+      break;
+    case kTypeRewardedAds:
+      RewardedAds::getInstance()->preload();
+      break;
   }
 }
 
@@ -97,9 +107,12 @@ bool AdsManager::showAds(ADS_TYPE type) {
       rectShown = true;
       rectPauseCount = 0;
       return true;
-    case kTypeInterstitialAds: return InterstitialAds::getInstance()->show();
-    case kTypeCrosspromoAds: return CrosspromoAds::getInstance()->show();
-    case kTypeRewardedAds: return RewardedAds::getInstance()->show();
+    case kTypeInterstitialAds:
+      return InterstitialAds::getInstance()->show();
+    case kTypeCrosspromoAds:
+      return CrosspromoAds::getInstance()->show();
+    case kTypeRewardedAds:
+      return RewardedAds::getInstance()->show();
   }
   return false;
 }

@@ -139,13 +139,12 @@ TEST_F(AdsManagerTest, EveryEventOfEveryKind) {
       {Java_com_common_android_ads_jni_BannerAdsJni_nativeOnBannerClicked, "clicked 2720 count=0", "clicked 2720", 0},
       {Java_com_common_android_ads_jni_BannerAdsJni_nativeOnBannerExpanded, "expanded 2720 count=0", "expanded 2720",
        0},
-      {Java_com_common_android_ads_jni_BannerAdsJni_nativeOnBannerCollapsed, "collapsed 2720 count=0",
-       "collapsed 2720", 0},
+      {Java_com_common_android_ads_jni_BannerAdsJni_nativeOnBannerCollapsed, "collapsed 2720 count=0", "collapsed 2720",
+       0},
       {Java_com_common_android_ads_jni_RectAdsJni_nativeOnRectLoaded, "loaded 2721 count=0", "loaded 2721", 0},
       {Java_com_common_android_ads_jni_RectAdsJni_nativeOnRectClicked, "clicked 2721 count=0", "clicked 2721", 0},
       {Java_com_common_android_ads_jni_RectAdsJni_nativeOnRectExpanded, "expanded 2721 count=0", "expanded 2721", 0},
-      {Java_com_common_android_ads_jni_RectAdsJni_nativeOnRectCollapsed, "collapsed 2721 count=0", "collapsed 2721",
-       0},
+      {Java_com_common_android_ads_jni_RectAdsJni_nativeOnRectCollapsed, "collapsed 2721 count=0", "collapsed 2721", 0},
       {Java_com_common_android_ads_jni_InterstitialAdsJni_nativeOnInterstitialLoaded, "loaded 2722 count=0",
        "loaded 2722", 0},
       {Java_com_common_android_ads_jni_InterstitialAdsJni_nativeOnInterstitialClicked, "clicked 2722 count=0",
@@ -154,8 +153,8 @@ TEST_F(AdsManagerTest, EveryEventOfEveryKind) {
        "expanded 2722", 1},
       {Java_com_common_android_ads_jni_InterstitialAdsJni_nativeOnInterstitialCollapsed, "collapsed 2722 count=1",
        "collapsed 2722", 0},
-      {Java_com_common_android_ads_jni_CrosspromoAdsJni_nativeOnCrosspromoLoaded, "loaded 2723 count=0",
-       "loaded 2723", 0},
+      {Java_com_common_android_ads_jni_CrosspromoAdsJni_nativeOnCrosspromoLoaded, "loaded 2723 count=0", "loaded 2723",
+       0},
       {Java_com_common_android_ads_jni_CrosspromoAdsJni_nativeOnCrosspromoClicked, "clicked 2723 count=0",
        "clicked 2723", 0},
       {Java_com_common_android_ads_jni_CrosspromoAdsJni_nativeOnCrosspromoExpanded, "expanded 2723 count=0",
@@ -175,8 +174,8 @@ TEST_F(AdsManagerTest, EveryEventOfEveryKind) {
        "collapsed 2722", -1},
       {Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewardedLoaded, "loaded 2724 count=-1", "loaded 2724",
        -1},
-      {Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewardedClicked, "clicked 2724 count=-1",
-       "clicked 2724", -1},
+      {Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewardedClicked, "clicked 2724 count=-1", "clicked 2724",
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.callback);
@@ -198,8 +197,9 @@ TEST_F(AdsManagerTest, EveryEventOfEveryKind) {
 
 TEST_F(AdsManagerTest, FailedAndRewardedCarryTheirValues) {
   // Without a VM the host's message cannot be read: an empty text, logged.
-  std::thread([] { Java_com_common_android_ads_jni_CrosspromoAdsJni_nativeOnCrosspromoFailed(nullptr, nullptr, nullptr); })
-      .join();
+  std::thread([] {
+    Java_com_common_android_ads_jni_CrosspromoAdsJni_nativeOnCrosspromoFailed(nullptr, nullptr, nullptr);
+  }).join();
   std::thread([] {
     Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewarded(nullptr, nullptr, nullptr, 25, JNI_FALSE);
   }).join();

@@ -85,25 +85,68 @@ TEST(BridgeDefaults, EveryOperationAnswersItsDefault) {
       {"densityScale", [&] { return std::to_string(lib->densityScale()); }, "0.000000",
        jni({"SystemFunctionJNI::densityScale() failed!"})},
       {"hasRated", [&] { return flag(lib->hasRated()); }, "false", jni({"SystemFunctionJNI::hasRated() failed!"})},
-      {"popAlertDialog", [&] { lib->popAlertDialog("hi"); return std::string(); }, "",
-       jni({"SystemFunctionJNI::popAlertDialog() failed!"})},
-      {"makeToast", [&] { lib->makeToast("hi"); return std::string(); }, "",
-       jni({"SystemFunctionJNI::makeToast() failed!"})},
-      {"refreshDCIM", [&] { lib->refreshDCIM("/a.jpg"); return std::string(); }, "",
-       jni({"SystemFunctionJNI::refreshDCIM() failed!"})},
+      {"popAlertDialog",
+       [&] {
+         lib->popAlertDialog("hi");
+         return std::string();
+       },
+       "", jni({"SystemFunctionJNI::popAlertDialog() failed!"})},
+      {"makeToast",
+       [&] {
+         lib->makeToast("hi");
+         return std::string();
+       },
+       "", jni({"SystemFunctionJNI::makeToast() failed!"})},
+      {"refreshDCIM",
+       [&] {
+         lib->refreshDCIM("/a.jpg");
+         return std::string();
+       },
+       "", jni({"SystemFunctionJNI::refreshDCIM() failed!"})},
       {"listAssetFiles", [&] { return std::to_string(lib->listAssetFiles("res")); }, "0",
        jni({"SystemFunctionJNI::listAssetFiles() failed!"})},
-      {"rateUs", [&] { lib->rateUs(); return std::string(); }, "", jni({"SystemFunctionJNI::rateUs() failed!"})},
-      {"endSession", [&] { lib->endSession(); return std::string(); }, "",
-       jni({"SystemFunctionJNI::endSession() failed!"})},
-      {"sendEmail", [&] { lib->sendEmail("s", "t"); return std::string(); }, "",
-       jni({"SystemFunctionManager::sendEmail() failed!"})},
-      {"sendEmailAndFilePic", [&] { lib->sendEmailAndFilePic("s", "t", "/p.png"); return std::string(); }, "",
-       jni({"SystemFunctionManager::sendEmailAndFilePic() failed!"})},
-      {"refresh", [&] { more->refresh(); return std::string(); }, "", jni({"MoreGamesJNI::init failed!"})},
-      {"show", [&] { more->show(2); return std::string(); }, "", jni({"MoreGamesJNI::show() failed!"})},
-      {"showMoreGames", [&] { lib->showMoreGames(); return std::string(); }, "",
-       jni({"MoreGamesJNI::show() failed!"})},
+      {"rateUs",
+       [&] {
+         lib->rateUs();
+         return std::string();
+       },
+       "", jni({"SystemFunctionJNI::rateUs() failed!"})},
+      {"endSession",
+       [&] {
+         lib->endSession();
+         return std::string();
+       },
+       "", jni({"SystemFunctionJNI::endSession() failed!"})},
+      {"sendEmail",
+       [&] {
+         lib->sendEmail("s", "t");
+         return std::string();
+       },
+       "", jni({"SystemFunctionManager::sendEmail() failed!"})},
+      {"sendEmailAndFilePic",
+       [&] {
+         lib->sendEmailAndFilePic("s", "t", "/p.png");
+         return std::string();
+       },
+       "", jni({"SystemFunctionManager::sendEmailAndFilePic() failed!"})},
+      {"refresh",
+       [&] {
+         more->refresh();
+         return std::string();
+       },
+       "", jni({"MoreGamesJNI::init failed!"})},
+      {"show",
+       [&] {
+         more->show(2);
+         return std::string();
+       },
+       "", jni({"MoreGamesJNI::show() failed!"})},
+      {"showMoreGames",
+       [&] {
+         lib->showMoreGames();
+         return std::string();
+       },
+       "", jni({"MoreGamesJNI::show() failed!"})},
       {"getIconsPath", [&] { return std::to_string(more->getIconsPath().size()); }, "0",
        jni({"MoreGamesJNI::getIconsPath() failed!"})},
       {"getSmallButtonImagePath", [&] { return text(more->getSmallButtonImagePath()); }, "''",
@@ -122,16 +165,34 @@ TEST(BridgeDefaults, EveryOperationAnswersItsDefault) {
        },
        "", jni({"RuntimePermissionJNI::requestRuntimePermissions() failed!"})},
       // Analytics and ads say nothing.
-      {"sendScreenEvent", [&] { Analytics::getInstance()->sendScreenEvent("yumbo0.0_gorvin_home"); return std::string(); },
-       "", {}},
-      {"analytics endSession", [&] { Analytics::getInstance()->endSession(); return std::string(); }, "", {}},
+      {"sendScreenEvent",
+       [&] {
+         Analytics::getInstance()->sendScreenEvent("yumbo0.0_gorvin_home");
+         return std::string();
+       },
+       "",
+       {}},
+      {"analytics endSession",
+       [&] {
+         Analytics::getInstance()->endSession();
+         return std::string();
+       },
+       "",
+       {}},
       {"getDebugMode", [&] { return flag(Analytics::getInstance()->getDebugMode()); }, "false", {}},
-      {"preloadAllAds", [&] { ads->preloadAllAds(); return std::string(); }, "", {}},
+      {"preloadAllAds",
+       [&] {
+         ads->preloadAllAds();
+         return std::string();
+       },
+       "",
+       {}},
       {"showAds crosspromo", [&] { return flag(ads->showAds(kTypeCrosspromoAds)); }, "false", {}},
       {"isPreloaded", [&] { return flag(RewardedAds::getInstance()->isPreloaded()); }, "false", {}},
       {"isAutoShow", [&] { return flag(BannerAds::getInstance()->isAutoShow()); }, "false", {}},
       {"banner size",
-       [&] { return std::to_string(ads->getBannerWidth()) + "x" + std::to_string(ads->getBannerHeight()); }, "0x0",
+       [&] { return std::to_string(ads->getBannerWidth()) + "x" + std::to_string(ads->getBannerHeight()); },
+       "0x0",
        {}},
   };
   TaggedLog log;
@@ -182,8 +243,10 @@ TEST(BridgeDefaults, SaveToAlbumWithoutStorageWritesNothing) {
   auto* image = new engine::Image();
   const unsigned char pixels[4] = {255, 0, 0, 255};
   ASSERT_TRUE(image->initWithRawData(pixels, sizeof pixels, 1, 1, 8));
-  KVRInternalLibManager::getInstance()->saveToAlbum(image, [&](bool saved) { results.push_back(saved); }, "GorVin");
-  KVRInternalLibManager::getInstance()->saveToAlbum(nullptr, [&](bool saved) { results.push_back(saved); }, "GorVin");
+  KVRInternalLibManager::getInstance()->saveToAlbum(
+      image, [&](bool saved) { results.push_back(saved); }, "GorVin");
+  KVRInternalLibManager::getInstance()->saveToAlbum(
+      nullptr, [&](bool saved) { results.push_back(saved); }, "GorVin");
   image->release();
   EXPECT_EQ(results, (std::vector<bool>{false, false}));
   EXPECT_EQ(log.take(), jni({"SystemFunctionJNI::getSdCardPath() failed!", "saveToAlbum: no storage folder",
@@ -226,10 +289,14 @@ TEST(BridgeDefaults, HostNoticesWaitForTheMainThread) {
        {"1 refused"},
        0},
       {"icons, nobody listening",
-       [] { Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(nullptr, nullptr); }, false,
-       jni({"----------->MoreGamesJNI::onDownloadImagesFinished()"}), {}, 0},
+       [] { Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(nullptr, nullptr); },
+       false,
+       jni({"----------->MoreGamesJNI::onDownloadImagesFinished()"}),
+       {},
+       0},
       {"icons, callback and delegate",
-       [] { Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(nullptr, nullptr); }, true,
+       [] { Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(nullptr, nullptr); },
+       true,
        jni({"----------->MoreGamesJNI::onDownloadImagesFinished()",
             "----------->MoreGamesJNI::downloadImagesFinished is not null",
             "----------->MoreGamesJNI:delegate is not null"}),

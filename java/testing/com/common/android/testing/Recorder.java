@@ -17,25 +17,44 @@ import java.util.Map;
 public final class Recorder implements HostBackend {
     private static final List<String> CALLS = new ArrayList<>();
     private static final Map<String, Object> ANSWERS = new HashMap<>();
+    private static String lastThread = "";
 
     @Override
     public Object answer(String call, Object[] args) {
         synchronized (Recorder.class) {
             CALLS.add(describe(call, args));
+            lastThread = Thread.currentThread().getName();
             return ANSWERS.containsKey(call) ? ANSWERS.get(call) : Host.UNSET;
         }
     }
 
-    /** Forgets calls and answers, then starts a new activity: every bridge is introduced again. */
-    public static void startHost() {
+    /** A fresh recorder behind the host objects, without starting anything. */
+    public static void install() {
         reset();
         Host.install(new Recorder());
+    }
+
+    /** A fresh recorder, then a new activity: every bridge is introduced again. */
+    public static void startHost() {
+        install();
         new LaunchActivity().onCreate();
+    }
+
+    /** Ends the activity (the system bridge lets go of its object). */
+    public static void stopHost() {
+        LaunchActivity activity = LaunchActivity.current();
+        if (activity != null) activity.onDestroy();
     }
 
     public static synchronized void reset() {
         CALLS.clear();
         ANSWERS.clear();
+        lastThread = "";
+    }
+
+    /** The name of the thread the last recorded call came on. */
+    public static synchronized String lastThread() {
+        return lastThread;
     }
 
     public static synchronized String[] calls() {
