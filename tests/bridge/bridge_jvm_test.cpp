@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +234,15 @@ class JvmEnvironment : public ::testing::Environment {
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
 void drain() { scheduler()->drainMainThreadQueue(); }
+
+// "2026-03-05 09:07:03.jpg": d stands for a digit.
+bool isDateTimeName(const std::string& name) {
+  const std::string pattern = "dddd-dd-dd dd:dd:dd.jpg";
+  if (name.size() != pattern.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != pattern[i]) return false;
+  return true;
+}
 
 class HostTest : public ::testing::Test {
  protected:
@@ -703,8 +712,7 @@ TEST_F(HostTest, SaveToAlbumWritesTheJpegThenAsksForTheScan) {
   std::vector<fs::path> files;
   for (auto& e : fs::directory_iterator(storage / "GorVin")) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(
-      std::regex_match(files[0].filename().string(), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.jpg)")));
+  EXPECT_TRUE(isDateTimeName(files[0].filename().string())) << files[0];
   EXPECT_EQ(calls(),
             (Texts{"SystemFunction.getSdCardPath()", "SystemFunction.refreshDCIM(" + files[0].string() + ")"}));
   engine::Image read;
