@@ -35,6 +35,16 @@ std::string resolvePlist(const std::string& plist) {
   return full;
 }
 
+// The atlas's frames dictionary, or null after one line.
+const ValueMap* framesOf(const ValueMap& dict, const std::string& plist) {
+  const Value& frames = field(dict, "frames");
+  if (frames.getType() != Value::Type::MAP) {
+    log("malformed atlas: %s (no frames)", plist.c_str());
+    return nullptr;
+  }
+  return &frames.asValueMap();
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -53,6 +63,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (_loadedFiles.count(full)) return true;
   ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(full);
   if (dict.empty()) return false;  // the reader wrote its line
+  const ValueMap* frames = framesOf(dict, plist);
+  if (!frames) return false;
 
   std::string sheet = field(field(dict, "metadata").asValueMap(), "textureFileName").asString();
   if (sheet.empty()) sheet = withoutExtension(full.substr(folderOf(full).size())) + ".png";
@@ -66,18 +78,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   }
   Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
   if (!texture) return false;
-  return addFrames(plist, full, dict, texture);
+  return addFrames(plist, full, *frames, texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
   std::string full = resolvePlist(plist);
   if (full.empty()) return false;
   if (_loadedFiles.count(full)) return true;
+  ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(full);
+  const ValueMap* frames = dict.empty() ? nullptr : framesOf(dict, plist);
+  if (!frames) return false;
   Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
   if (!texture) return false;
-  ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(full);
-  if (dict.empty()) return false;
-  return addFrames(plist, full, dict, texture);
+  return addFrames(plist, full, *frames, texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
@@ -89,20 +102,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
   if (full.empty()) return false;
   if (_loadedFiles.count(full)) return true;
   ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(full);
-  if (dict.empty()) return false;
-  return addFrames(plist, full, dict, texture);
+  const ValueMap* frames = dict.empty() ? nullptr : framesOf(dict, plist);
+  if (!frames) return false;
+  return addFrames(plist, full, *frames, texture);
 }
 
-bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& full, const ValueMap& dict,
+bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& full, const ValueMap& frames,
                                  Texture2D* texture) {
-  const Value& framesValue = field(dict, "frames");
-  if (framesValue.getType() != Value::Type::MAP) {
-    log("malformed atlas: %s (no frames)", plist.c_str());
-    return false;
-  }
   const float sheetW = static_cast<float>(texture->getPixelsWide());
   const float sheetH = static_cast<float>(texture->getPixelsHigh());
-  for (const auto& [name, value] : framesValue.asValueMap()) {
+  for (const auto& [name, value] : frames) {
     const ValueMap& f = value.asValueMap();
     Rect rect = rectFromString(field(f, "frame").asString());
     bool rotated = field(f, "rotated").asBool();

@@ -59,7 +59,7 @@ class SpriteFrameCache {
     RefPtr<SpriteFrame> frame;
     std::string file;  // full path of the atlas it came from; "" when added by hand
   };
-  bool addFrames(const std::string& plist, const std::string& fullPath, const ValueMap& dict, Texture2D* texture);
+  bool addFrames(const std::string& plist, const std::string& fullPath, const ValueMap& frames, Texture2D* texture);
   void removeIf(const std::function<bool(const std::string&, const Entry&)>& drop);
 
   std::unordered_map<std::string, Entry> _frames;
