@@ -4,6 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "TestApp.h"
+#include "app/ArmatureHelper.h"
 #include "app/GameApplication.h"
 #include "app/GameDefines.h"
 #include "app/KeypadDispatchCenter.h"
@@ -135,4 +136,26 @@ TEST(Launch, AMissingLoadingAnimationDoesNotHoldTheGameBack) {
   app.tickSeconds(1.2f);
   EXPECT_NE(runningLayer<HomeScene>(app.director()), nullptr);
   FileUtils::getInstance()->setResourceRoot(root);
+}
+
+TEST(Launch, BoneWorldPointOfTheCart) {
+  TestApp app;
+  Scene* scene = Scene::create();
+  app.director()->runWithScene(scene);
+  HomeCart* cart = HomeCart::create();
+  ASSERT_NE(cart, nullptr);
+  cart->setPosition(100, 200);
+  scene->addChild(cart);
+  app.tick();
+  Armature* truck = nullptr;
+  for (Node* c : cart->getChildren())
+    if (auto* a = dynamic_cast<Armature*>(c)) truck = a;
+  ASSERT_NE(truck, nullptr);
+  ASSERT_FALSE(truck->getBoneDic().empty());
+  const std::string bone = truck->getBoneDic().begin()->first;
+  Vec2 local = ArmatureHelper::getBonePoint(truck, bone);
+  Vec2 world = ArmatureHelper::getBoneWorlPoint(truck, bone);
+  EXPECT_NEAR(world.x, local.x + 100, 0.01);
+  EXPECT_NEAR(world.y, local.y + 200, 0.01);
+  EXPECT_EQ(ArmatureHelper::getBoneWorlPoint(truck, "no-such-bone"), Vec2(100, 200));
 }
