@@ -253,7 +253,8 @@ void TableView::updateVisibleCells() {
     last = (std::lower_bound(begin, begin + count, end) - begin) - 1;
   }
   for (auto& cell : std::vector<RefPtr<TableViewCell>>(_cellsUsed))
-    if (cell->getIdx() < first || cell->getIdx() > last) moveCellOutOfSight(cell.get());
+    if ((cell->getIdx() < first || cell->getIdx() > last) && !holdsTouchSource(cell.get()))
+      moveCellOutOfSight(cell.get());
   for (ssize_t i = std::max<ssize_t>(0, first); i <= last && i < count; ++i)
     if (!_indices.count(i)) updateCellAtIndex(i);
   _updatingCells = false;
@@ -286,6 +287,13 @@ void TableView::onInnerContainerMoved() {
 
 // --- Touches -----------------------------------------------------------------
 
+bool TableView::holdsTouchSource(TableViewCell* cell) const {
+  if (!_holdTouchSource || !isTouchFromChild()) return false;
+  for (Node* n = getTouchSender(); n; n = n->getParent())
+    if (n == cell) return true;
+  return false;
+}
+
 void TableView::unhighlightTouchedCell() {
   RefPtr<TableViewCell> cell = _touchedCell;
   _touchedCell.reset();
@@ -294,6 +302,7 @@ void TableView::unhighlightTouchedCell() {
 
 bool TableView::onTouchBegan(Touch* touch, Event* event) {
   if (!ScrollView::onTouchBegan(touch, event)) return false;
+  _holdTouchSource = isTouchFromChild();
   unhighlightTouchedCell();
   ssize_t idx = indexFromOffset(getInnerContainer()->convertToNodeSpace(touch->getLocation()));
   if (TableViewCell* cell = cellAtIndex(idx)) {
@@ -314,6 +323,7 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
   bool tap = cell && !isTouchMoved() && !isTouchHandedOver() && hitTest(touch->getLocation());
   ScrollView::onTouchEnded(touch, event);
   unhighlightTouchedCell();
+  releaseTouchSource();
   // The cell may have been recycled meanwhile.
   if (tap && _delegate && cell->getIdx() != TableViewCell::kInvalidIndex) _delegate->tableCellTouched(this, cell.get());
 }
@@ -321,10 +331,18 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
   ScrollView::onTouchCancelled(touch, event);
   unhighlightTouchedCell();
+  releaseTouchSource();
+}
+
+void TableView::releaseTouchSource() {
+  if (!_holdTouchSource) return;
+  _holdTouchSource = false;
+  updateVisibleCells();
 }
 
 void TableView::onTouchHandedOver() {
   unhighlightTouchedCell();
+  releaseTouchSource();
   ScrollView::onTouchHandedOver();
 }
 

@@ -146,6 +146,9 @@ class TableView : public ui::ScrollView {
   void moveCellOutOfSight(TableViewCell* cell);
   void reindexCells();
   void unhighlightTouchedCell();
+  // Whether the cell holds the widget a touch the table follows came from.
+  bool holdsTouchSource(TableViewCell* cell) const;
+  void releaseTouchSource();
 
   TableViewDataSource* _dataSource = nullptr;
   TableViewDelegate* _delegate = nullptr;
@@ -158,6 +161,9 @@ class TableView : public ui::ScrollView {
   bool _loaded = false;
   bool _updatingCells = false;
   bool _relayouting = false;
+  // A cell holding the widget the current touch came from stays until the
+  // touch ends, even out of view: removing it would end the touch.
+  bool _holdTouchSource = false;
 };
 
 }  // namespace engine::ext
