@@ -293,7 +293,18 @@ void PageView::onTouchHandedOver() {
 
 void PageView::handlePressLogic(Touch*) {
   doLayout();
-  _isAutoScrolling = false;
+  if (_isAutoScrolling) {
+    // Caught mid-glide: the page nearest its resting place is the current one.
+    _isAutoScrolling = false;
+    float best = 0;
+    for (size_t i = 0; i < _pages.size(); ++i) {
+      float d = std::fabs(_pages[i]->getPositionX() - _leftBoundary);
+      if (i == 0 || d < best) {
+        best = d;
+        _curPageIdx = static_cast<ssize_t>(i);
+      }
+    }
+  }
   _touchMoved = false;
   _moveSamples.clear();
   _lastMoveClock = _clock;
