@@ -53,9 +53,10 @@ class PageView : public Widget {
   ssize_t getCurrentPageIndex() const { return _curPageIdx; }
   // Shows the page at once (no event); indices outside the pages are ignored.
   void setCurrentPageIndex(ssize_t index);
-  // Glides to the page; time <= 0 moves at once. Indices outside the pages are ignored.
-  void scrollToPage(ssize_t index) { scrollToPage(index, kDefaultTurnTime); }
-  void scrollToPage(ssize_t index, float time);
+  // Glides to the page; time <= 0 moves at once. Indices outside the pages
+  // are ignored. The view's own glides (after a release) use the first form.
+  virtual void scrollToPage(ssize_t index) { scrollToPage(index, kDefaultTurnTime); }
+  virtual void scrollToPage(ssize_t index, float time);
   bool isAutoScrolling() const { return _isAutoScrolling; }
 
   // Drag distance that turns a page on release; half the view width unless set.
@@ -80,6 +81,7 @@ class PageView : public Widget {
   bool isScrollingWithTouch() const override;
 
   void update(float dt) override;
+  using Widget::visit;
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
  protected:

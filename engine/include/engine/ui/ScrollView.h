@@ -15,8 +15,10 @@
 // horizontal ones from the left.
 //
 // A touch that begins on a widget inside (a button in a list) is followed
-// too: once the finger has moved more than the child-focus cancel offset along
-// the scroll direction, the widget gets CANCELED and the view scrolls.
+// too, through the same touch hooks: once the finger has moved more than the
+// child-focus cancel offset along the scroll direction, the widget gets
+// CANCELED and the view scrolls from there on. The view's own touch and click
+// callbacks fire for such touches as well.
 
 #include <deque>
 #include <functional>
@@ -31,16 +33,22 @@ class ScrollView : public Widget {
  public:
   enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
   enum class EventType {
+    // The container arrived at an edge (from inside the range).
     SCROLL_TO_TOP,
     SCROLL_TO_BOTTOM,
     SCROLL_TO_LEFT,
     SCROLL_TO_RIGHT,
+    // Any move of the container.
     SCROLLING,
+    // A spring back from past that edge starts.
     BOUNCE_TOP,
     BOUNCE_BOTTOM,
     BOUNCE_LEFT,
     BOUNCE_RIGHT,
+    // A timed scroll, a coast or a spring back came to its end.
     AUTOSCROLL_ENDED,
+    // A finger started moving the container / the motion it started (with
+    // coasting and springing back) is over.
     SCROLLING_BEGAN,
     SCROLLING_ENDED,
   };

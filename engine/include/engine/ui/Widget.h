@@ -69,7 +69,9 @@ class Widget : public Node {
 
   // --- Touch hooks -----------------------------------------------------
   // The phases of a touch. Subclasses that override them call the base.
-  // onTouchBegan answers whether the widget takes the touch.
+  // onTouchBegan answers whether the widget takes the touch. The event is
+  // null for a touch cut short because the widget left the scene or stopped
+  // taking touches (it then ends with onTouchCancelled).
   virtual bool onTouchBegan(Touch* touch, Event* event);
   virtual void onTouchMoved(Touch* touch, Event* event);
   virtual void onTouchEnded(Touch* touch, Event* event);
@@ -100,6 +102,7 @@ class Widget : public Node {
   virtual void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
   bool isClippingEnabled() const { return _clippingEnabled; }
 
+  using Node::visit;
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
   void onExit() override;
 
