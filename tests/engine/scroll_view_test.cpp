@@ -285,6 +285,7 @@ TEST(ScrollView, AChildWidgetIsCancelledWhenItsTouchTurnsIntoAScroll) {
       {"drag along the list", Dir::VERTICAL, {0, 100}, "B C", true},
       {"drag down the list", Dir::VERTICAL, {0, -40}, "B C", true},
       {"drag across the list", Dir::VERTICAL, {40, 0}, "B E click", false},
+      {"lifted off the widget", Dir::VERTICAL, {100, 0}, "B C", false},
       {"drag along a horizontal list", Dir::HORIZONTAL, {-60, 0}, "B C", true},
       {"drag across a horizontal list", Dir::HORIZONTAL, {0, 30}, "B E click", false},
   };
