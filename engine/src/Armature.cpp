@@ -130,12 +130,12 @@ BoneData Bone::getWorldInfo() const {
 }
 
 bool Bone::isVisibleInArmature() const {
-  for (const Node* n = this; n && n != _armature; n = n->getParent()) {
+  const Node* n = this;
+  for (; n && n != _armature; n = n->getParent()) {
     const Bone* b = dynamic_cast<const Bone*>(n);
-    if (!b) return false;  // not (or no longer) inside its armature
-    if (!b->isVisible()) return false;
+    if (!b || !b->isVisible()) return false;  // hidden, or hanging outside its armature
   }
-  return _armature != nullptr;
+  return n && n == _armature;
 }
 
 void Bone::drawInArmature(Renderer* renderer, const Mat4& transform, uint32_t flags, uint8_t opacity,

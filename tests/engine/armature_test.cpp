@@ -245,6 +245,11 @@ TEST_F(ArmatureTest, BonesDrawTheirDisplaysInZOrderWithTheArmaturesTransform) {
   EXPECT_EQ(a->getBoundingBoxInArmature(), Rect(91, 41, 14, 14));
   EXPECT_EQ(a->getContentSize(), Size(14, 14));
   EXPECT_EQ(a->getBoundingBox(), Rect(320 + 182, 480 + 82, 28, 28));
+  // A bone taken out of the armature is neither drawn nor measured.
+  arm->setLocalZOrder(2);
+  arm->removeFromParent();
+  EXPECT_EQ(a->getBoundingBoxInArmature(), Rect(95, 45, 10, 10));
+  EXPECT_TRUE(close(screen(520, 580), Color4B(128, 0, 0, 255)));
 }
 
 TEST_F(ArmatureTest, MovementEventsTellStartCompleteAndLoopCompleteWithTheMovementId) {
