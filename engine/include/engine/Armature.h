@@ -306,7 +306,7 @@ class Armature : public Node {
   // parent's (Node::getBoundingBox would give the content rectangle at the
   // origin instead). The content size is the box's size.
   Rect getBoundingBoxInArmature() const;
-  Rect getBoundingBox() const;
+  Rect getBoundingBox() const override;
 
   void onEnter() override;
   void onExit() override;
