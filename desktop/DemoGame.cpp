@@ -51,4 +51,4 @@ class DemoApplication : public Application {
 };
 }  // namespace
 
-std::unique_ptr<Application> createGameApplication() { return std::make_unique<DemoApplication>(); }
+std::unique_ptr<Application> createDemoApplication() { return std::make_unique<DemoApplication>(); }

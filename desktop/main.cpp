@@ -14,9 +14,11 @@
 int main(int argc, char** argv) {
   std::string screenshots = "screenshots";
   bool scripted = false;
+  bool demo = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) setenv("SNACK_HEADLESS", "1", 1);
     else if (std::strcmp(argv[i], "--script") == 0) scripted = true;
+    else if (std::strcmp(argv[i], "--demo") == 0) demo = true;
     else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
     else if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) engine::FileUtils::getInstance()->setResourceRoot(argv[++i]);
   }
@@ -34,6 +36,6 @@ int main(int argc, char** argv) {
                 screenshots.c_str());
   }
   engine::Application::setOptions(options);
-  auto app = createGameApplication();
+  auto app = demo ? createDemoApplication() : createGameApplication();
   return app->run();
 }

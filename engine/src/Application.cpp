@@ -97,12 +97,15 @@ bool Application::launch() {
 void Application::enterBackground() {
   if (_inBackground) return;
   _inBackground = true;
+  // Render textures keep their pixels across a lost GL context.
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_come_to_background");
   applicationDidEnterBackground();
 }
 
 void Application::enterForeground() {
   if (!_inBackground) return;
   _inBackground = false;
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_come_to_foreground");
   applicationWillEnterForeground();
 }
 

@@ -61,8 +61,12 @@ void Director::replaceScene(Scene* scene) {
   }
   if (scene == _nextScene) return;
   if (_nextScene) {
-    // A scene waiting to be shown is dropped in favour of the new one.
-    if (_nextScene->isRunning()) _nextScene->onExit();
+    // A scene waiting to be shown is dropped in favour of the new one (a
+    // transition may already have entered it).
+    if (_nextScene->isRunning()) {
+      _nextScene->onExitTransitionDidStart();
+      _nextScene->onExit();
+    }
     _nextScene->cleanup();
     _nextScene = nullptr;
   }
@@ -138,7 +142,9 @@ void Director::setNextScene() {
   if (_runningScene) _runningScene->release();
   _runningScene = next;
   next->retain();
-  if (!runningIsTransition) {
+  // A transition that ends has entered its scene already; a scene that
+  // replaces a transition cut short has not.
+  if (!runningIsTransition || !next->isRunning()) {
     next->onEnter();
     next->onEnterTransitionDidFinish();
   }

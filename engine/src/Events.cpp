@@ -270,6 +270,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
   RefPtr<Event> keepEvent(event);
   switch (event->getType()) {
     case Event::Type::TOUCH:
+      if (!_touchEnabled) break;
       dispatchTouchEvent(static_cast<EventTouch*>(event));
       break;
     case Event::Type::KEYBOARD: {
@@ -312,6 +313,9 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
 
 void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int id, const Vec2& p) {
   if (!_enabled) return;
+  // While touches are off, new touches are dropped; ends and cancels of
+  // touches already claimed still arrive so nothing stays pressed.
+  if (!_touchEnabled && code == EventTouch::EventCode::BEGAN) return;
   Touch* touch = nullptr;
   auto it = _activeTouches.find(id);
   if (code == EventTouch::EventCode::BEGAN) {

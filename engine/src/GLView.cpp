@@ -415,6 +415,8 @@ void GLView::setFrameSize(float width, float height) {
     return;
   }
   if (_ready && _headless) {
+    // The screen framebuffer lives in this view's context, which need not be current.
+    makeCurrent();
     Renderer::getInstance()->flush();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

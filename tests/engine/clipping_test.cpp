@@ -28,12 +28,20 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
 const Color4B kBlack(0, 0, 0, 255);
 
 Color4B screen(Image* img, int x, int y) {
+  if (!img) {
+    ADD_FAILURE() << "no screen pixels";
+    return {};
+  }
   const unsigned char* p = img->getData() + ((img->getHeight() - 1 - y) * img->getWidth() + x) * 4;
   return Color4B(p[0], p[1], p[2], 255);
 }
 
 // RGBA of an image row counted from the top.
 Color4B at(const Image* img, int col, int row) {
+  if (!img) {
+    ADD_FAILURE() << "no image";
+    return {};
+  }
   const unsigned char* p = img->getData() + (static_cast<size_t>(row) * img->getWidth() + col) * 4;
   return Color4B(p[0], p[1], p[2], p[3]);
 }
@@ -245,7 +253,10 @@ TEST_F(ClippingTest, ClipsInsideRenderTexturesWithTheirOwnStencil) {
   // texture's stencil starts from its own first bit.
   RenderTexture* nested = RenderTexture::create(100, 100, Texture2D::PixelFormat::RGBA8888, GL_DEPTH24_STENCIL8_OES);
   ClippingNode* screenClip = ClippingNode::create(rect(Vec2(0, 0), Vec2(300, 300)));
-  screenClip->addChild(PaintIntoTexture::make(nested, makeClip()));
+  Node* content = Node::create();
+  content->addChild(makeClip());
+  content->addChild(square(kGreen, 0, 0, 10, 10));  // unclipped, in the texture's corner
+  screenClip->addChild(PaintIntoTexture::make(nested, content));
   screenClip->addChild(square(kGreen, 0, 0, 400, 400));
   scene->addChild(screenClip);
   Image* shot = app.screenPixels();
@@ -254,6 +265,7 @@ TEST_F(ClippingTest, ClipsInsideRenderTexturesWithTheirOwnStencil) {
   img = nested->newImage();
   EXPECT_TRUE(close(at(img, 50, 50), kRed)) << str(at(img, 50, 50));
   EXPECT_TRUE(close(at(img, 5, 5), Color4B(0, 0, 0, 0))) << str(at(img, 5, 5));
+  EXPECT_TRUE(close(at(img, 5, 95), kGreen)) << "the screen's stencil test stays out of the texture";
   img->release();
   screenClip->removeFromParent();
 

@@ -26,6 +26,10 @@ struct Ink {
 
 Ink inkOf(Image* img, int channel = -1, int level = 100) {
   Ink ink;
+  if (!img) {
+    ADD_FAILURE() << "no screen pixels";
+    return ink;
+  }
   int w = img->getWidth(), h = img->getHeight();
   const unsigned char* d = img->getData();
   for (int row = 0; row < h; ++row) {

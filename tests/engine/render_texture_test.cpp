@@ -31,12 +31,20 @@ const Color4B kClear(0, 0, 0, 0);
 
 // RGBA of an image at a column and a row counted from its first row.
 Color4B at(const Image* img, int col, int row) {
+  if (!img) {
+    ADD_FAILURE() << "no image";
+    return {};
+  }
   const unsigned char* p = img->getData() + (static_cast<size_t>(row) * img->getWidth() + col) * img->getBytesPerPixel();
   return Color4B(p[0], p[1], p[2], img->hasAlpha() ? p[3] : 255);
 }
 
 // Screen pixel, origin bottom-left, alpha ignored.
 Color4B screen(Image* img, int x, int y) {
+  if (!img) {
+    ADD_FAILURE() << "no screen pixels";
+    return {};
+  }
   Color4B c = at(img, x, img->getHeight() - 1 - y);
   c.a = 255;
   return c;
@@ -178,8 +186,12 @@ TEST_F(RenderTextureTest, NestedBeginEndRestoresTheOuterTargetAndTheScreen) {
   blue->setPosition(0, 0);
   white->setPosition(24, 24);
 
+  RenderTexture* twin = RenderTexture::create(32, 32);
+  ASSERT_NE(twin, nullptr);
   outer->beginWithClear(1, 0, 0, 1);
-  blue->visit();  // queued, not yet drawn: inner's begin must send it to the outer texture
+  blue->visit();  // queued, not yet drawn: the next begin must send it to the outer texture
+  twin->begin();  // same size, same projection: nothing else flushes
+  twin->end();
   inner->beginWithClear(0, 1, 0, 1);
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -206,6 +218,8 @@ TEST_F(RenderTextureTest, NestedBeginEndRestoresTheOuterTargetAndTheScreen) {
   EXPECT_TRUE(close(at(o, 16, 16), kRed)) << str(at(o, 16, 16));
   EXPECT_TRUE(close(at(i, 8, 8), kGreen)) << str(at(i, 8, 8));
   EXPECT_TRUE(close(at(i, 15, 0), kGreen)) << "white fell outside the inner texture";
+  Image* t = keep(twin->newImage());
+  EXPECT_TRUE(close(at(t, 4, 28), kClear)) << "the outer texture's draw stayed out of the twin: " << str(at(t, 4, 28));
 
   // Drawing on the screen afterwards still lands in design space.
   outer->setPosition(100, 100);

@@ -26,6 +26,10 @@ const Color4B kNone(0, 0, 0, 255);  // the screen's clear colour
 
 // Pixel of a screen image (rows top-down) at a frame pixel, origin bottom-left.
 Color4B pixel(Image* img, int x, int y) {
+  if (!img) {
+    ADD_FAILURE() << "no screen pixels";
+    return {};
+  }
   const unsigned char* p = img->getData() + ((img->getHeight() - 1 - y) * img->getWidth() + x) * 4;
   return Color4B(p[0], p[1], p[2], 255);
 }

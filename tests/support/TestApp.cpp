@@ -38,6 +38,7 @@ TestApp::TestApp(Size frameSize, Size designSize) {
   d->setAnimationInterval(1.0 / 60);
   d->setFixedTimeStep(true);
   d->getEventDispatcher()->setEnabled(true);
+  d->getEventDispatcher()->setTouchEnabled(true);
   d->setViewport();
 }
 

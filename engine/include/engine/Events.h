@@ -193,6 +193,9 @@ class EventDispatcher : public Ref {
 
   void setEnabled(bool enabled) { _enabled = enabled; }
   bool isEnabled() const { return _enabled; }
+  // Touches only (keys still arrive): transitions turn touches off while they run.
+  void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
+  bool isTouchEnabled() const { return _touchEnabled; }
 
   void dispatchEvent(Event* event);
   void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
@@ -212,6 +215,7 @@ class EventDispatcher : public Ref {
   std::vector<EventListener*> _listeners;  // retained
   unsigned long _order = 0;
   bool _enabled = true;
+  bool _touchEnabled = true;
   int _dispatching = 0;
   std::map<int, Touch*> _activeTouches;  // retained
 };

@@ -119,7 +119,7 @@ class RenderTexture : public Node {
   GLuint _stencilRenderBuffer = 0;
   Texture2D* _texture = nullptr;
   // A spare texture of the same size, made only on drivers that need it to
-  // clear the framebuffer (Qualcomm); null otherwise.
+  // clear the framebuffer (those reporting GL_QCOM extensions); null otherwise.
   Texture2D* _textureCopy = nullptr;
   Texture2D::PixelFormat _pixelFormat = Texture2D::PixelFormat::RGBA8888;
   Sprite* _sprite = nullptr;

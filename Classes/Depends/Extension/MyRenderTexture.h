@@ -1,0 +1,20 @@
+#pragma once
+// A render texture that can tell how much of it is fully transparent: the
+// eating stage measures the bitten-away share of the food with it.
+
+#include "engine/RenderTexture.h"
+
+class MyRenderTexture : public engine::RenderTexture {
+ public:
+  // RGBA8888 without depth or stencil; null when the texture cannot be made.
+  static MyRenderTexture* create(int w, int h);
+  static MyRenderTexture* create(int w, int h, engine::Texture2D::PixelFormat format, GLuint depthStencilFormat);
+  ~MyRenderTexture() override;
+
+  // Share of pixels whose alpha is 0, in percent (0 for an empty texture);
+  // -1 when the read buffer cannot be allocated.
+  float getPercentageTransparent();
+  // Alpha (0..255) of the pixel at a point in pixels (origin bottom left);
+  // 0 outside the texture, -1 when the buffer cannot be allocated.
+  float getAlphaWithLocation(const engine::Vec2& point);
+};

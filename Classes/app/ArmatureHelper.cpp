@@ -1,0 +1,19 @@
+#include "app/ArmatureHelper.h"
+
+#include "engine/Log.h"
+
+using namespace engine;
+
+Vec2 ArmatureHelper::getBonePoint(Armature* armature, const std::string& boneName) {
+  Bone* bone = armature ? armature->getBone(boneName) : nullptr;
+  if (!bone) {
+    log("ArmatureHelper: no bone \"%s\"", boneName.c_str());
+    return Vec2::ZERO;
+  }
+  return bone->getNodeToArmatureTransform().transformPoint(Vec2::ZERO);
+}
+
+Vec2 ArmatureHelper::getBoneWorlPoint(Armature* armature, const std::string& boneName) {
+  if (!armature) return Vec2::ZERO;
+  return armature->convertToWorldSpace(getBonePoint(armature, boneName));
+}

@@ -1,0 +1,91 @@
+#include "bridges/DesktopHost.h"
+
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "bridges/BridgeNatives.h"
+#include "bridges/JavaBridgeHelper.h"
+#include "bridges/JavaVMLoader.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+std::mutex s_mutex;
+bool s_begun = false;
+std::shared_future<bool> s_started;
+
+// On the host's own thread: the VM, the natives, then the host's startup.
+bool runHost(const std::string& libjvm, const std::string& jar, const std::string& writable) {
+  JNIEnv* env = nullptr;
+  std::string error;
+  // -Xrs: the game keeps its own signal handling (Ctrl-C, termination).
+  JavaVM* vm = createJavaVM(libjvm, {"-Djava.class.path=" + jar, "-Xrs"}, &env, &error);
+  if (!vm) {
+    engine::log("desktop host not started: %s", error.c_str());
+    return false;
+  }
+  JavaBridgeHelper::setJavaVM(vm);
+  registerBridgeNatives(env);
+  bool ok = false;
+  jclass launcher = env->FindClass("com/common/android/desktop/DesktopLauncher");
+  jmethodID start = launcher ? env->GetStaticMethodID(launcher, "start", "(Ljava/lang/String;)V") : nullptr;
+  if (start) {
+    jstring path = JavaBridgeHelper::newJavaString(env, writable);
+    env->CallStaticVoidMethod(launcher, start, path);
+    ok = !JavaBridgeHelper::clearException(env, "the desktop host's start");
+    if (path) env->DeleteLocalRef(path);
+  } else {
+    JavaBridgeHelper::clearException(env, "the desktop host's start");
+    engine::log("desktop host not started: %s has no desktop launcher", jar.c_str());
+  }
+  if (launcher) env->DeleteLocalRef(launcher);
+  // The VM stays; host threads attach to it as they need.
+  vm->DetachCurrentThread();
+  if (ok) engine::log("desktop host started (%s)", jar.c_str());
+  return ok;
+}
+}  // namespace
+
+std::string defaultDesktopHostJar() {
+#ifdef SNACK_DESKTOP_HOST_JAR
+  return SNACK_DESKTOP_HOST_JAR;
+#else
+  return "";
+#endif
+}
+
+bool startDesktopHostAsync(const std::string& jarPath) {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  if (s_begun) {
+    engine::log("desktop host not started: it has been started before");
+    return false;
+  }
+  std::string libjvm = findLibjvm();
+  if (libjvm.empty()) {
+    engine::log("no Java VM found: the host services answer their defaults");
+    return false;
+  }
+  std::error_code ec;
+  if (jarPath.empty() || !std::filesystem::is_regular_file(jarPath, ec)) {
+    engine::log("desktop host jar not found (%s): the host services answer their defaults", jarPath.c_str());
+    return false;
+  }
+  std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+  std::packaged_task<bool()> task([libjvm, jarPath, writable] { return runHost(libjvm, jarPath, writable); });
+  s_started = task.get_future().share();
+  s_begun = true;
+  std::thread(std::move(task)).detach();
+  return true;
+}
+
+bool waitForDesktopHost() {
+  std::shared_future<bool> started;
+  {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!s_begun) return false;
+    started = s_started;
+  }
+  return started.get();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The Java host on a desktop: when a Java VM (libjvm.so) is installed, the
+// desktop host jar runs inside the game's process and answers the bridges;
+// without one every bridge answers its defaults and the game plays on.
+
+#include <string>
+
+// Looks for libjvm.so ($SNACK_JAVA_VM, else $JAVA_HOME, the JDK the game was
+// built with, the system's default JDK) and, when there is one, starts it on a thread of its
+// own with the jar on its class path; the host's startup code then introduces
+// every host object to the game. Returns at once: true when a VM was found
+// and is being started, false (with one log line) when there is none, the
+// jar is missing, or a host has been started before.
+bool startDesktopHostAsync(const std::string& jarPath);
+
+// The desktop host jar of this build.
+std::string defaultDesktopHostJar();
+
+// Waits until the start begun by startDesktopHostAsync is over; true when
+// the host is up. False at once when no start was begun.
+bool waitForDesktopHost();

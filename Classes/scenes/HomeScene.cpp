@@ -1,0 +1,55 @@
+#include "scenes/HomeScene.h"
+
+#include "app/GameDefines.h"
+#include "engine/Armature.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+bool HomeCart::init() {
+  if (!Node::init()) return false;
+  ArmatureDataManager::getInstance()->addArmatureFileInfo("truck/truck0.png", "truck/truck0.plist",
+                                                          "truck/truck.ExportJson");
+  Armature* truck = Armature::create("truck");
+  if (truck) {
+    truck->setPosition(0, 0);
+    addChild(truck);
+  }
+  armature = truck;
+  return true;
+}
+
+void HomeCart::runCar() {
+  if (auto* truck = dynamic_cast<Armature*>(armature)) truck->getAnimation()->play("run", -1, 1);
+}
+
+bool HomeScene::init() {
+  if (!Layer::init()) return false;
+  Size visible = Director::getInstance()->getVisibleSize();
+  Vec2 origin = Director::getInstance()->getVisibleOrigin();
+  if (Sprite* bg = Sprite::create("content/start/start_bg.jpg")) {
+    bg->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
+    addChild(bg, 0);
+  }
+  if (Sprite* logo = Sprite::create("content/start/logo.png")) {
+    logo->setPosition(origin + Vec2(visible.width / 2, visible.height * 0.75f));
+    addChild(logo, 2);
+  }
+  if (HomeCart* cart = HomeCart::create()) {
+    cart->setPosition(origin + Vec2(visible.width / 2, visible.height * 0.3f));
+    addChild(cart, 1);
+    cart->runCar();
+  }
+  return true;
+}
+
+void HomeScene::onEnter() {
+  Layer::onEnter();
+  KeypadDispatchCenter::getInstance()->addDelegate(this);
+}
+
+void HomeScene::onExit() {
+  KeypadDispatchCenter::getInstance()->removeDelegate(this);
+  Layer::onExit();
+}

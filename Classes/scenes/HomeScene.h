@@ -1,0 +1,29 @@
+#pragma once
+// The home screen. For now it shows the background, the logo and the food
+// cart; its buttons and the style choice come with the home screen's own work.
+
+#include "app/KeypadDispatchCenter.h"
+#include "app/SceneManager.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+
+// The food truck's skeletal animation.
+class HomeCart : public engine::Node {
+ public:
+  static HomeCart* create() { return engine::createObject<HomeCart>(); }
+  bool init() override;
+  // Plays "run" looped from its start; a second call restarts it.
+  void runCar();
+
+ private:
+  engine::Node* armature = nullptr;
+};
+
+class HomeScene : public engine::Layer, public KeypadDelegate {
+ public:
+  SCENE_FACTORIES(HomeScene)
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+};

@@ -1,0 +1,107 @@
+package com.common.android.desktop;
+
+import com.common.android.LaunchActivity;
+import com.common.android.host.Host;
+import com.common.android.host.HostBackend;
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardOpenOption;
+
+/**
+ * The host on a desktop: the album lives under the user's pictures folder,
+ * media scans, the store page and the more-games page are only logged,
+ * permissions are granted, no ad is ever ready, and screen events go to
+ * analytics.log in the game's writable folder.
+ */
+final class DesktopBackend implements HostBackend {
+    private final Path analyticsLog;
+    private final LaunchActivity activity;
+
+    DesktopBackend(String writablePath, LaunchActivity activity) {
+        this.analyticsLog = Paths.get(writablePath, "analytics.log");
+        this.activity = activity;
+    }
+
+    @Override
+    public Object answer(String call, Object[] args) {
+        switch (call) {
+            case "SystemFunction.getSdCardPath":
+                return picturesFolder();
+            case "SystemFunction.refreshDCIM":
+                log("media scan of " + args[0]);
+                return null;
+            case "SystemFunction.rateUs":
+                log("store rating page asked for");
+                return null;
+            case "SystemFunction.isTablet":
+            case "SystemFunction.checkNetworkAvailable":
+                return false;
+            case "SystemFunction.densityScale":
+                return 1.0f;
+            case "SystemFunction.sendEmailAndFilePic":
+                log("mail \"" + args[0] + "\" with " + args[2]);
+                return null;
+            case "SystemFunction.popAlertDialog":
+            case "SystemFunction.makeToast":
+                log("message: " + args[0]);
+                return null;
+            case "MoreGamesJni.init":
+                log("more games prepared");
+                return null;
+            case "MoreGamesJni.show":
+                log("more-games page asked for (animation " + args[0] + ")");
+                return null;
+            case "PermissionJNI.requestRuntimePermissions":
+                grant((Integer) args[0]);
+                return null;
+            case "AnalyticsCenterJni.sendScreenEvent":
+                appendAnalytics("screen " + args[0]);
+                return null;
+            case "AnalyticsCenterJni.endSession":
+                appendAnalytics("session end");
+                return null;
+            default:
+                // Ads: never ready, so show() and isPreloaded() answer false.
+                return Host.UNSET;
+        }
+    }
+
+    /** $XDG_PICTURES_DIR, else ~/Pictures, without a trailing "/". */
+    static String picturesFolder() {
+        String dir = System.getenv("XDG_PICTURES_DIR");
+        if (dir == null || dir.isEmpty()) dir = System.getProperty("user.home") + File.separator + "Pictures";
+        while (dir.length() > 1 && dir.endsWith("/")) dir = dir.substring(0, dir.length() - 1);
+        new File(dir).mkdirs();
+        return dir;
+    }
+
+    /** The answer comes from a thread of the host's, as on a phone; it is handed over before this returns. */
+    private void grant(int requestCode) {
+        log("permissions granted for request " + requestCode);
+        Thread answer = new Thread(() -> activity.permission.reportGranted(requestCode, true), "host-permissions");
+        answer.start();
+        try {
+            answer.join();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    private synchronized void appendAnalytics(String line) {
+        try {
+            Files.createDirectories(analyticsLog.getParent());
+            Files.write(analyticsLog, (line + "\n").getBytes(StandardCharsets.UTF_8),
+                    StandardOpenOption.CREATE, StandardOpenOption.APPEND);
+        } catch (IOException e) {
+            log("cannot write " + analyticsLog + ": " + e.getMessage());
+        }
+    }
+
+    private static void log(String line) {
+        System.err.println("[host] " + line);
+    }
+}
