@@ -14,7 +14,10 @@
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrame.h"
 #include "engine/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 
 using namespace engine;
 using testing_support::TestApp;
@@ -91,7 +94,305 @@ const char* eventName(CE e) {
   }
 }
 
+using TE = ui::Widget::TouchEventType;
+
+const char* phaseName(TE t) {
+  switch (t) {
+    case TE::BEGAN: return "began";
+    case TE::MOVED: return "moved";
+    case TE::ENDED: return "ended";
+    case TE::CANCELED: return "canceled";
+  }
+  return "?";
+}
+
+// Colour of a screen pixel, ignoring alpha.
+Color4B at(TestApp& app, float x, float y) {
+  Color4B c = app.screenPixel(static_cast<int>(x), static_cast<int>(y));
+  c.a = 255;
+  return c;
+}
+
 }  // namespace
+
+// --- ui::Button ----------------------------------------------------------------
+
+TEST_F(ButtonTest, ButtonTouchEventsFollowWhereTheFingerIsLifted) {
+  // A 40 x 30 button centred at (300, 300): it covers 280..320 x 285..315.
+  const Vec2 in(300, 300), in2(310, 305), out(400, 300);
+  struct Case {
+    const char* name;
+    Vec2 down;
+    std::vector<Vec2> moves;
+    Vec2 up;
+    bool cancel;
+    std::vector<std::string> want;
+    int clicks, behind;
+  } cases[] = {
+      {"tap", in, {}, in, false, {"began", "ended"}, 1, 0},
+      {"moved inside", in, {in2}, in2, false, {"began", "moved", "ended"}, 1, 0},
+      {"lifted outside without a move", in, {}, out, false, {"began", "canceled"}, 0, 0},
+      {"dragged off", in, {out}, out, false, {"began", "moved", "canceled"}, 0, 0},
+      {"dragged off and back", in, {out, in}, in, false, {"began", "moved", "moved", "ended"}, 1, 0},
+      {"cancelled", in, {}, in, true, {"began", "canceled"}, 0, 0},
+      {"begun outside", out, {in}, in, false, {}, 0, 1},
+  };
+  listenBehind();
+  ui::Button* button = ui::Button::create("normal.png", "pressed.png", "disabled.png");
+  ASSERT_NE(button, nullptr);
+  button->setPosition(300, 300);
+  scene->addChild(button);
+  std::vector<std::string> phases;
+  int clicks = 0;
+  button->addTouchEventListener([&](Ref* sender, TE t) {
+    EXPECT_EQ(sender, button);
+    phases.push_back(phaseName(t));
+  });
+  button->addClickEventListener([&](Ref*) { ++clicks; });
+  for (const Case& c : cases) {
+    phases.clear();
+    clicks = 0;
+    behind = 0;
+    app.touchDown(c.down);
+    for (Vec2 m : c.moves) app.touchMove(m);
+    if (c.cancel)
+      app.touchCancel(c.up);
+    else
+      app.touchUp(c.up);
+    EXPECT_EQ(phases, c.want) << c.name;
+    EXPECT_EQ(clicks, c.clicks) << c.name;
+    EXPECT_EQ(behind, c.behind) << c.name << ": touches on the button are swallowed";
+    EXPECT_FALSE(button->isHighlighted()) << c.name;
+  }
+}
+
+TEST_F(ButtonTest, ButtonShowsThePictureOfItsState) {
+  ui::Button* button = ui::Button::create("normal.png", "pressed.png", "disabled.png");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getContentSize(), Size(40, 30));
+  EXPECT_EQ(button->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+  button->setPosition(300, 300);
+  scene->addChild(button);
+  EXPECT_TRUE(close(at(app, 300, 300), kRed));
+  EXPECT_TRUE(close(at(app, 322, 300), kNone)) << "40 wide";
+  app.touchDown(Vec2(300, 300));
+  EXPECT_TRUE(close(at(app, 300, 300), kGreen)) << "pressed";
+  app.touchMove(Vec2(400, 300));
+  EXPECT_TRUE(close(at(app, 300, 300), kRed)) << "finger off the button";
+  app.touchUp(Vec2(400, 300));
+  button->setEnabled(false);
+  EXPECT_TRUE(close(at(app, 300, 300), kBlue)) << "disabled";
+  button->setEnabled(true);
+  EXPECT_TRUE(close(at(app, 300, 300), kRed));
+  // Not bright: the disabled picture on a button that still takes taps.
+  int clicks = 0;
+  button->addClickEventListener([&](Ref*) { ++clicks; });
+  button->setBright(false);
+  EXPECT_TRUE(close(at(app, 300, 300), kBlue));
+  app.tap(Vec2(300, 300));
+  EXPECT_EQ(clicks, 1);
+  button->setBright(true);
+  EXPECT_TRUE(close(at(app, 300, 300), kRed));
+
+  // One picture for every state, as the game's buttons load them.
+  ui::Button* single = ui::Button::create("pressed.png", "pressed.png", "pressed.png");
+  single->setPosition(100, 100);
+  scene->addChild(single);
+  single->setEnabled(false);
+  EXPECT_TRUE(close(at(app, 100, 100), kGreen));
+  // No pressed or disabled picture: the normal one shows in those states.
+  ui::Button* plain = ui::Button::create("normal.png");
+  plain->setPosition(500, 500);
+  scene->addChild(plain);
+  app.touchDown(Vec2(500, 500));
+  EXPECT_TRUE(close(at(app, 500, 500), kRed));
+  app.touchUp(Vec2(500, 500));
+  plain->setEnabled(false);
+  EXPECT_TRUE(close(at(app, 500, 500), kRed));
+}
+
+TEST_F(ButtonTest, HiddenDisabledOrTouchlessButtonsTakeNoTouch) {
+  struct Case {
+    const char* name;
+    void (*apply)(ui::Button*, Node* holder);
+  } cases[] = {
+      {"disabled", [](ui::Button* b, Node*) { b->setEnabled(false); }},
+      {"hidden", [](ui::Button* b, Node*) { b->setVisible(false); }},
+      {"inside a hidden node", [](ui::Button*, Node* h) { h->setVisible(false); }},
+      {"touch off", [](ui::Button* b, Node*) { b->setTouchEnabled(false); }},
+  };
+  listenBehind();
+  for (const Case& c : cases) {
+    Node* holder = Node::create();
+    scene->addChild(holder);
+    ui::Button* button = ui::Button::create("normal.png", "pressed.png", "disabled.png");
+    button->setPosition(300, 300);
+    holder->addChild(button);
+    int events = 0;
+    button->addTouchEventListener([&](Ref*, TE) { ++events; });
+    c.apply(button, holder);
+    behind = 0;
+    app.tap(Vec2(300, 300));
+    EXPECT_EQ(events, 0) << c.name;
+    EXPECT_EQ(behind, 1) << c.name;
+    holder->removeFromParent();
+  }
+}
+
+TEST_F(ButtonTest, PressedZoomGrowsThePicturesAndEasesBack) {
+  // The 40 x 30 picture at (300, 300) reaches x 320; grown by the zoom scale
+  // it reaches 300 + 20 * (1 + zoom).
+  struct Case {
+    const char* name;
+    bool action;
+    float zoom;
+    float probeX;
+    bool grown;
+  } cases[] = {
+      {"default zoom", true, ui::Button::kDefaultZoomScale, 321.5f, true},
+      {"larger zoom", true, 0.5f, 328.5f, true},
+      {"no pressed action", false, 0.5f, 321.5f, false},
+  };
+  for (const Case& c : cases) {
+    ui::Button* button = ui::Button::create("normal.png");
+    button->setPressedActionEnabled(c.action);
+    button->setZoomScale(c.zoom);
+    button->setPosition(300, 300);
+    scene->addChild(button);
+    EXPECT_TRUE(close(at(app, c.probeX, 300), kNone)) << c.name;
+    app.touchDown(Vec2(300, 300));
+    app.tickSeconds(0.2f);
+    EXPECT_TRUE(close(at(app, c.probeX, 300), c.grown ? kRed : kNone)) << c.name << ": pressed";
+    EXPECT_FLOAT_EQ(button->getPressedZoomNode()->getScale(), c.action ? 1 + c.zoom : 1.0f) << c.name;
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f) << c.name << ": the button node keeps its scale";
+    app.touchUp(Vec2(300, 300));
+    app.tick(2);
+    if (c.action) {
+      float s = button->getPressedZoomNode()->getScale();
+      EXPECT_TRUE(s > 1.0f && s < 1.0f + c.zoom) << c.name << ": on its way back, not there at once (" << s << ")";
+    }
+    app.tickSeconds(0.2f);
+    EXPECT_FLOAT_EQ(button->getPressedZoomNode()->getScale(), 1.0f) << c.name << ": back on release";
+    EXPECT_TRUE(close(at(app, c.probeX, 300), kNone)) << c.name;
+    button->removeFromParent();
+  }
+  // A button scaled by its own action zooms on top of it.
+  ui::Button* pulsing = ui::Button::create("normal.png");
+  pulsing->setPressedActionEnabled(true);
+  pulsing->setPosition(300, 300);
+  pulsing->setScale(2.0f);
+  scene->addChild(pulsing);
+  app.touchDown(Vec2(300, 300));
+  app.tickSeconds(0.2f);
+  EXPECT_TRUE(close(at(app, 343, 300), kRed)) << "40 x 2 x 1.1 = 88 wide";
+  app.touchUp(Vec2(300, 300));
+}
+
+TEST_F(ButtonTest, ButtonSizesPicturesFromFramesAndMissingFiles) {
+  // Nine-slicing on: the size set is kept and the pictures stretch to it.
+  ui::Button* wide = ui::Button::create("normal.png", "pressed.png");
+  wide->setContentSize(Size(100, 50));
+  EXPECT_EQ(wide->getContentSize(), Size(40, 30)) << "without nine-slicing the picture decides";
+  wide->setScale9Enabled(true);
+  EXPECT_EQ(wide->getContentSize(), Size(100, 50));
+  wide->setPosition(300, 300);
+  scene->addChild(wide);
+  EXPECT_TRUE(close(at(app, 345, 320), kRed));
+  EXPECT_TRUE(close(at(app, 352, 300), kNone));
+  app.tap(Vec2(345, 320));
+  app.touchDown(Vec2(345, 320));
+  EXPECT_TRUE(close(at(app, 345, 320), kGreen)) << "the pressed picture stretches too";
+  app.touchUp(Vec2(345, 320));
+  wide->removeFromParent();
+
+  // Sprite-frame names.
+  Texture2D* texture = TextureCache::getInstance()->addImage("pressed.png");
+  ASSERT_NE(texture, nullptr);
+  RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 20, 10)));
+  auto saved = spriteFrameLookup();
+  spriteFrameLookup() = [&](const std::string& name) -> SpriteFrame* {
+    return name == "btn_frame" ? frame.get() : saved ? saved(name) : nullptr;
+  };
+  ui::Button* framed = ui::Button::create("btn_frame", "", "", ui::Button::TextureResType::PLIST);
+  spriteFrameLookup() = saved;
+  ASSERT_NE(framed, nullptr);
+  EXPECT_EQ(framed->getContentSize(), Size(20, 10));
+  framed->setPosition(100, 100);
+  scene->addChild(framed);
+  EXPECT_TRUE(close(at(app, 100, 100), kGreen));
+
+  // A missing picture: one log line and an empty button that still works.
+  app.log().clear();
+  ui::Button* missing = ui::Button::create("nothere.png", "nothere.png", "nothere.png");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(app.log().count("missing file: nothere.png"), 3);
+  EXPECT_EQ(missing->getContentSize(), Size::ZERO);
+  missing->setPosition(500, 500);
+  scene->addChild(missing);
+  missing->setEnabled(false);
+  missing->setEnabled(true);
+  app.tap(Vec2(500, 500));
+}
+
+TEST_F(ButtonTest, ButtonTitleDrawsOnThePicture) {
+  ui::Button* button = ui::Button::create("disabled.png");
+  button->setScale9Enabled(true);
+  button->setContentSize(Size(160, 60));
+  button->setPosition(300, 300);
+  button->setTitleText("OK");
+  EXPECT_EQ(button->getTitleText(), "OK");
+  EXPECT_EQ(button->getTitleRenderer()->getString(), "OK");
+  button->setTitleColor(Color3B(255, 255, 0));
+  EXPECT_EQ(button->getTitleColor(), Color3B(255, 255, 0));
+  scene->addChild(button);
+  if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "needs fonts-dejavu-core (scripts/setup.sh)";
+  button->setTitleFontName(kFont);
+  button->setTitleFontSize(40);
+  EXPECT_EQ(button->getTitleRenderer()->getFontSize(), 40);
+  EXPECT_TRUE(button->getTitleRenderer()->hasFont());
+  // Yellow letters on the blue picture, around the centre.
+  Image* img = app.screenPixels();
+  ASSERT_NE(img, nullptr);
+  int yellow = 0, outside = 0;
+  for (int y = 270; y < 330; ++y)
+    for (int x = 220; x < 380; ++x) {
+      const unsigned char* p = img->getData() + ((img->getHeight() - 1 - y) * img->getWidth() + x) * 4;
+      bool isYellow = p[0] > 200 && p[1] > 200 && p[2] < 80;
+      if (!isYellow) continue;
+      if (x > 260 && x < 340) ++yellow;
+      else ++outside;
+    }
+  EXPECT_GT(yellow, 100);
+  EXPECT_EQ(outside, 0) << "the title is centred";
+  app.saveScreenshot("button_title.png");
+}
+
+TEST_F(ButtonTest, AScrollViewThatTakesTheTouchCancelsTheButton) {
+  auto* view = ui::ScrollView::create();
+  view->setContentSize(Size(200, 300));
+  view->setPosition(100, 100);
+  view->setDirection(ui::ScrollView::Direction::VERTICAL);
+  view->setInnerContainerSize(Size(200, 900));
+  view->setInertiaScrollEnabled(false);
+  scene->addChild(view);
+  ui::Button* button = ui::Button::create("normal.png", "pressed.png");
+  button->setPosition(100, 750);
+  view->addChild(button);
+  std::vector<std::string> phases;
+  button->addTouchEventListener([&](Ref*, TE t) { phases.push_back(phaseName(t)); });
+  app.tick();
+  Vec2 centre = button->convertToWorldSpace(Vec2(20, 15));
+  // A tap still works inside the list.
+  app.tap(centre);
+  EXPECT_EQ(phases, (std::vector<std::string>{"began", "ended"}));
+  phases.clear();
+  app.drag(centre, centre + Vec2(0, 60), 10);
+  ASSERT_FALSE(phases.empty());
+  EXPECT_EQ(phases.front(), "began");
+  EXPECT_EQ(phases.back(), "canceled");
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), "ended"), 0);
+  EXPECT_FALSE(button->isHighlighted());
+}
 
 // --- ControlButton -----------------------------------------------------------
 
