@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ColorBox.h"
 #include "TestApp.h"
 #include "engine/ActionsEase.h"
 #include "engine/Director.h"
@@ -71,14 +72,7 @@ struct ColorScene : Scene {
     Scene::cleanup();
   }
   void draw(Renderer* r, const Mat4& t, uint32_t) override {
-    V3F_C4B_T2F_Quad q{};
-    float w = _contentSize.width, h = _contentSize.height;
-    q.bl.vertices = {0, 0, 0};
-    q.br.vertices = {w, 0, 0};
-    q.tl.vertices = {0, h, 0};
-    q.tr.vertices = {w, h, 0};
-    q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
-    r->drawQuad(q, t, nullptr, nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
+    testing_support::drawSolidQuad(r, t, _contentSize, color);
   }
 };
 

@@ -4,31 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "ColorBox.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Widget.h"
 
 namespace widget_test {
 
-// A solid rectangle over the node's content.
-struct Box : engine::Node {
-  engine::Color4B color;
-  static Box* make(engine::Size s, engine::Color4B c) {
-    auto* b = engine::createObject<Box>();
-    b->setContentSize(s);
-    b->color = c;
-    return b;
-  }
-  void draw(engine::Renderer* r, const engine::Mat4& t, uint32_t) override {
-    engine::V3F_C4B_T2F_Quad q{};
-    float w = _contentSize.width, h = _contentSize.height;
-    q.bl.vertices = {0, 0, 0};
-    q.br.vertices = {w, 0, 0};
-    q.tl.vertices = {0, h, 0};
-    q.tr.vertices = {w, h, 0};
-    q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
-    r->drawQuad(q, t, nullptr, nullptr, engine::BlendFunc::ALPHA_PREMULTIPLIED);
-  }
-};
+using Box = testing_support::ColorBox;
 
 // A touchable widget (a stand-in for a button) that writes down its events
 // as "B", "M", "E", "C" and clicks as "click".
