@@ -59,9 +59,7 @@ bool DragNode::init(const std::string& image) {
 
 bool DragNode::initWithSpriteFrameName(const std::string& frameName) {
   if (!Node::init()) return false;
-  Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
-  if (!sprite) log("DragNode: no sprite frame named %s", frameName.c_str());
-  return _initWithSprite(sprite);
+  return _initWithSprite(Sprite::createWithSpriteFrameName(frameName));
 }
 
 bool DragNode::initWithTexture(Texture2D* texture) {

@@ -144,7 +144,7 @@ void ProgressBarNew::update(float) {
   const int total = getMarkCount();
   while (reportedMarks < total) {
     const int mark = reportedMarks + 1;
-    if (filled < _markLength(mark) - stepLength) break;
+    if (filled <= _markLength(mark) - stepLength) break;
     reportedMarks = mark;
     if (progressCallback) progressCallback(this, mark);
     if (run != runNumber) return;  // the callback started a new run

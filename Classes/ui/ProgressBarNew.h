@@ -22,20 +22,22 @@
 //
 // Marks. Mark k lies at filled length t_k; the last mark of each stage at the
 // stage's end. Each mark is reported once per run, by the first update whose
-// filled length comes within one step below it (t_k - step <= filled), so a
-// mark that falls exactly on a step boundary is not heard again one update
-// later, and no mark is lost to rounding. Marks arrive in order, before the
+// filled length comes within less than one step below it (filled > t_k - step):
+// normally the last update before the fill passes the mark, and the one that
+// lands on it when the mark falls exactly on a step boundary (that mark is not
+// heard a second time). A mark that rounding lets the fill jump over is
+// reported by the update that passes it. Marks arrive in order, before the
 // fill moves in that update.
 //
-// Lifetime. At full length the bar stops and removes itself from its parent
-// (normally one update after the last mark); the parent held the only
-// reference, so the bar is gone at the end of that frame. An owner that keeps
-// a pointer to it (in the food's user data, in a member) holds it one of two
-// ways:
+// Lifetime. At full length the bar stops and removes itself from its parent:
+// in the update of the last mark when that mark lands on the bar's end, else
+// one update later. The parent held the only reference, so the bar is gone
+// when that update returns. An owner that keeps a pointer to it (in the
+// food's user data, in a member) holds it one of two ways:
 //   - retain it (engine::RefPtr<ProgressBarNew>) and drop it when done; the
 //     finished bar stays valid, isFinished() is true and it does nothing more;
 //   - or keep a plain pointer and clear it in progressCallback at the last
-//     mark (mark == getMarkCount()), after which the bar is never touched.
+//     mark (mark == getMarkCount()), after which it never touches the bar.
 
 #include <functional>
 #include <string>
