@@ -58,8 +58,8 @@ class ProgressBarNew : public engine::Node {
   ~ProgressBarNew() override;
 
   using engine::Node::init;
-  virtual bool init(const std::string& fillImage, const std::string& frameImage, const std::string& stencilImage,
-                    Direction direction);
+  bool init(const std::string& fillImage, const std::string& frameImage, const std::string& stencilImage,
+            Direction direction);
 
   // Stage 1 covers filled lengths [0, firstEnd] in firstSteps marks, stage 2
   // (firstEnd, secondEnd] in secondSteps, stage 3 (secondEnd, L] in thirdSteps.

@@ -46,6 +46,8 @@ struct BarFixture : ::testing::Test {
   Scene* scene = nullptr;
   std::vector<Report> reports;
   int updates = 0;  // frames since beginProgress
+  // The tests look at bars after they have taken themselves away.
+  std::vector<RefPtr<ProgressBarNew>> held;
 
   void SetUp() override {
     scene = Scene::create();
@@ -57,6 +59,7 @@ struct BarFixture : ::testing::Test {
     made->progressCallback = [this](ProgressBarNew*, int mark) { reports.push_back({updates, mark}); };
     made->setPosition(320, 480);
     scene->addChild(made);
+    held.emplace_back(made);
     return made;
   }
   ProgressBarNew* fryingBar(int firstSteps = 4) {
@@ -105,7 +108,6 @@ std::vector<int> oneToN(int n) {
 // and takes itself away.
 TEST_F(BarFixture, FryingTimerMarksAndColours) {
   ProgressBarNew* b = fryingBar();
-  RefPtr<ProgressBarNew> held(b);
   b->beginProgress(18);
   const double step = 130.0 / 18 * 0.03;
   EXPECT_NEAR(b->getStepLength(), step, 1e-6);
@@ -203,17 +205,21 @@ TEST_F(BarFixture, SingleFirstStageMarkKeepsTheFirstColour) {
 
 // The two ways an owner keeps a timer that takes itself away at full length.
 TEST_F(BarFixture, OwnerThatRetainsTheBar) {
-  RefPtr<ProgressBarNew> held(fryingBar());
-  held->beginProgress(18);
-  runToEnd(held, 700);
-  EXPECT_TRUE(held->isFinished());
-  EXPECT_EQ(held->getParent(), nullptr);
-  const size_t heard = reports.size();
-  held->resumeProgress();
-  held->doSchedule();
-  run(60);
-  EXPECT_EQ(reports.size(), heard) << "a finished bar does nothing more";
-  EXPECT_EQ(held->getParent(), nullptr);
+  RefPtr<ProgressBarNew> mine(ProgressBarNew::create(kFill, kFrame, kMask, ProgressBarNew::kHorizontal));
+  mine->setFlag(70, 104, 4, 2, 3);
+  int heard = 0;
+  mine->progressCallback = [&](ProgressBarNew*, int) { ++heard; };
+  scene->addChild(mine);
+  mine->beginProgress(18);
+  for (int i = 0; i < 610 && mine->getParent(); ++i) app.tick();
+  EXPECT_EQ(mine->getParent(), nullptr);
+  EXPECT_TRUE(mine->isFinished());
+  EXPECT_EQ(mine->getReferenceCount(), 1u) << "only the owner holds it now";
+  mine->resumeProgress();
+  mine->doSchedule();
+  app.tick(60);
+  EXPECT_EQ(heard, 9) << "a finished bar does nothing more";
+  EXPECT_EQ(mine->getParent(), nullptr);
 }
 
 TEST_F(BarFixture, OwnerThatClearsItsPointerAtTheLastMark) {
