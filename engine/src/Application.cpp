@@ -72,6 +72,8 @@ void connectViewInput(GLView* view) {
     Director::getInstance()->getEventDispatcher()->dispatchEvent(e);
     e->release();
   };
+  // Typed text goes to the text field being edited, if any (GLView::setTextInputTarget).
+  view->onTextInput = [](std::string text) { GLView::dispatchTextInput(text); };
   view->onQuit = [] { Director::getInstance()->end(); };
   view->onEnterBackground = [] {
     if (auto* app = Application::getInstance()) app->enterBackground();

@@ -130,12 +130,12 @@ BoneData Bone::getWorldInfo() const {
 }
 
 bool Bone::isVisibleInArmature() const {
-  for (const Node* n = this; n && n != _armature; n = n->getParent()) {
+  const Node* n = this;
+  for (; n && n != _armature; n = n->getParent()) {
     const Bone* b = dynamic_cast<const Bone*>(n);
-    if (!b) return false;  // not (or no longer) inside its armature
-    if (!b->isVisible()) return false;
+    if (!b || !b->isVisible()) return false;  // hidden, or hanging outside its armature
   }
-  return _armature != nullptr;
+  return n && n == _armature;
 }
 
 void Bone::drawInArmature(Renderer* renderer, const Mat4& transform, uint32_t flags, uint8_t opacity,
@@ -251,7 +251,14 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
   Bone* parent = getBone(parentName);
   bone->_armature = this;
   bone->_index = static_cast<unsigned>(_bones.size());
+  // Its pose when it joins is its setup pose: movements without it bring it back there.
   bone->_data.parent = parent ? parentName : "";
+  bone->_data.x = bone->getPositionX();
+  bone->_data.y = bone->getPositionY();
+  bone->_data.rotation = bone->getRotation();
+  bone->_data.scaleX = bone->getScaleX();
+  bone->_data.scaleY = bone->getScaleY();
+  bone->_data.z = bone->getLocalZOrder();
   _boneDic[bone->getName()] = bone;
   _bones.emplace_back(bone);
   if (parent) parent->addChild(bone, bone->getLocalZOrder());

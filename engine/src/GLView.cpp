@@ -73,6 +73,22 @@ int keyCodeForSdlKey(SDL_Keycode key) {
   }
 }
 
+TextInputTarget*& textInputTarget() {
+  static TextInputTarget* target = nullptr;
+  return target;
+}
+
+// The editing key an SDL key stands for while a text field edits.
+bool textEditKeyForSdlKey(SDL_Keycode key, TextEditKey& out) {
+  switch (key) {
+    case SDLK_BACKSPACE: out = TextEditKey::BACKSPACE; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: out = TextEditKey::RETURN; return true;
+    case SDLK_ESCAPE: out = TextEditKey::ESCAPE; return true;
+    default: return false;
+  }
+}
+
 GLint roundToInt(float v) { return static_cast<GLint>(std::lround(v)); }
 
 }  // namespace
@@ -88,6 +104,36 @@ struct GLView::Platform {
   std::map<SDL_FingerID, int> fingers;
   GLuint stencilRenderbuffer = 0;
 };
+
+void GLView::setTextInputTarget(TextInputTarget* target) {
+  TextInputTarget*& current = textInputTarget();
+  if (current == target) return;
+  bool wasSet = current != nullptr;
+  current = target;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (target && !wasSet) SDL_StartTextInput();
+  if (!target && wasSet) SDL_StopTextInput();
+}
+
+TextInputTarget* GLView::getTextInputTarget() { return textInputTarget(); }
+
+bool GLView::dispatchTextInput(const std::string& utf8) {
+  TextInputTarget* target = textInputTarget();
+  if (!target) return false;
+  target->insertText(utf8);
+  return true;
+}
+
+bool GLView::dispatchTextEditKey(TextEditKey key) {
+  TextInputTarget* target = textInputTarget();
+  if (!target) return false;
+  switch (key) {
+    case TextEditKey::BACKSPACE: target->deleteBackward(); break;
+    case TextEditKey::RETURN: target->returnPressed(); break;
+    case TextEditKey::ESCAPE: target->escapePressed(); break;
+  }
+  return true;
+}
 
 void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
 GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs(); }
@@ -620,6 +666,18 @@ void GLView::pollEvents() {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        SDL_Keycode sym = e.key.keysym.sym;
+        TextEditKey editKey;
+        if (textEditKeyForSdlKey(sym, editKey)) {
+          if (e.type == SDL_KEYDOWN && textInputTarget()) {
+            if (!e.key.repeat || editKey == TextEditKey::BACKSPACE) {
+              _textKeysDown.insert(sym);
+              dispatchTextEditKey(editKey);
+            }
+            break;
+          }
+          if (e.type == SDL_KEYUP && _textKeysDown.erase(sym)) break;
+        }
         if (e.key.repeat) break;
         int code = keyCodeForSdlKey(e.key.keysym.sym);
         if (code != kKeyCodeNone && onKey) onKey(code, e.type == SDL_KEYDOWN);

@@ -297,15 +297,16 @@ class Armature : public Node {
   const std::map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
   // In file order, added bones last.
   std::vector<Bone*> getBones() const;
-  // Under the named bone, or at the root when there is none. A name already
-  // in use is logged and the bone not added.
+  // Under the named bone, or at the root when there is none; the bone's pose
+  // at that moment becomes its setup pose. A name already in use is logged
+  // and the bone not added.
   void addBone(Bone* bone, const std::string& parentName);
 
   // The displays' box in the armature's own space, and mapped into the
   // parent's (Node::getBoundingBox would give the content rectangle at the
   // origin instead). The content size is the box's size.
   Rect getBoundingBoxInArmature() const;
-  Rect getBoundingBox() const;
+  Rect getBoundingBox() const override;
 
   void onEnter() override;
   void onExit() override;

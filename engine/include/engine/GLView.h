@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/KeyCodes.h"
@@ -48,8 +49,36 @@ enum class ResolutionPolicy {
   FIXED_WIDTH,
 };
 
+// The text field that keyboard input goes to while it edits (one at a time).
+//
+// While a target is set, a window view hands it the typed text (SDL text
+// input, through onTextInput as connectViewInput wires it) and the editing
+// keys: Backspace deletes backward (with key repeat), Enter and keypad Enter
+// return, Escape stops editing. Those keys then do not reach onKey, so they
+// are not taken for the back or enter key; their releases are held back too,
+// even when the press ended the editing. Setting a target starts SDL text
+// input and clearing it stops it, where a window exists. Text fields set
+// themselves when editing begins and clear themselves when it ends or when
+// they leave the scene.
+class TextInputTarget {
+ public:
+  virtual ~TextInputTarget() = default;
+  virtual void insertText(const std::string& utf8) = 0;
+  virtual void deleteBackward() = 0;
+  virtual void returnPressed() = 0;
+  virtual void escapePressed() = 0;
+};
+
+enum class TextEditKey { BACKSPACE, RETURN, ESCAPE };
+
 class GLView : public Ref {
  public:
+  static void setTextInputTarget(TextInputTarget* target);
+  static TextInputTarget* getTextInputTarget();
+  // Hands typed text or an editing key to the target; false when there is none.
+  static bool dispatchTextInput(const std::string& utf8);
+  static bool dispatchTextEditKey(TextEditKey key);
+
   static void setGLContextAttrs(const GLContextAttrs& attrs);
   static GLContextAttrs getGLContextAttrs();
 
@@ -162,6 +191,8 @@ class GLView : public Ref {
 
   bool _mouseDown = false;
   bool _minimized = false;
+  // Editing keys whose press went to the text input target; their releases are dropped.
+  std::set<int> _textKeysDown;
 };
 
 }  // namespace engine

@@ -92,7 +92,7 @@ class Node : public Ref {
   Vec2 convertTouchToNodeSpaceAR(Touch* touch) const;
 
   // Content rectangle mapped into the parent's space.
-  Rect getBoundingBox() const;
+  virtual Rect getBoundingBox() const;
 
   // --- Appearance ------------------------------------------------------
   virtual void setVisible(bool visible);

@@ -10,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 

@@ -189,10 +189,11 @@ void Widget::onTouchEnded(Touch* touch, Event* event) {
   // Own callbacks first (they still see the ancestors' state of this touch);
   // the ancestor is fixed now in case a callback removes this widget.
   RefPtr<Widget> up(_propagateTouchEvents ? widgetAncestor() : nullptr);
-  bool wasHighlighted = _highlighted;
+  // Where the finger is lifted decides, even when no move reported that point.
+  bool inside = hitTest(_touchEndPosition) && isClippingParentContainsPoint(_touchEndPosition);
   setHighlighted(false);
   if (!_touchHandedOver) {
-    if (wasHighlighted)
+    if (inside)
       releaseUpEvent();
     else
       cancelUpEvent();
