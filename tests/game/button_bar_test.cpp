@@ -275,6 +275,14 @@ TEST(ButtonBar, HomeButtonsTakeTapsOnlyOnceTheyHaveAppeared) {
   Bar b;
   b.bar->showHomeUILayout(true);
   const Vec2 start = b.centreOf(kTagStart), rate = b.centreOf(kTagRate), privacy = b.centreOf(kTagPrivacy);
+  // Points to frame pixels on this screen.
+  auto pixelAt = [&b](Vec2 p) {
+    const float perPoint = 1920 / kTall;
+    return b.app.screenPixel(static_cast<int>(p.x * perPoint), static_cast<int>(p.y * perPoint));
+  };
+  const engine::Color4B empty = pixelAt(Vec2(320, 20));
+  b.app.tick();
+  EXPECT_EQ(pixelAt(privacy), empty) << "transparent at first";
 
   // Still transparent, but the privacy-policy button works at once.
   b.app.tap(privacy);
@@ -290,6 +298,7 @@ TEST(ButtonBar, HomeButtonsTakeTapsOnlyOnceTheyHaveAppeared) {
   b.at(1.6f);
   b.app.tap(start);
   EXPECT_EQ(b.tapped, (std::vector<int>{kTagPrivacy, kTagRate, kTagStart}));
+  for (Vec2 p : {start, rate, privacy}) EXPECT_NE(pixelAt(p), empty) << "drawn once faded in";
 }
 
 TEST(ButtonBar, EatAgainTakesTapsOnlyAfterItsSlide) {
