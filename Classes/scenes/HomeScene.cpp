@@ -25,31 +25,24 @@ void HomeCart::runCar() {
 }
 
 bool HomeScene::init() {
-  if (!Layer::init()) return false;
+  if (!ExtensionScene::init()) return false;
   Size visible = Director::getInstance()->getVisibleSize();
   Vec2 origin = Director::getInstance()->getVisibleOrigin();
   if (Sprite* bg = Sprite::create("content/start/start_bg.jpg")) {
     bg->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
-    addChild(bg, 0);
+    bg->setLocalZOrder(0);
+    addChildToBGLayer(bg);
   }
   if (Sprite* logo = Sprite::create("content/start/logo.png")) {
     logo->setPosition(origin + Vec2(visible.width / 2, visible.height * 0.75f));
-    addChild(logo, 2);
+    logo->setLocalZOrder(2);
+    addChildToContentLayer(logo);
   }
   if (HomeCart* cart = HomeCart::create()) {
     cart->setPosition(origin + Vec2(visible.width / 2, visible.height * 0.3f));
-    addChild(cart, 1);
+    cart->setLocalZOrder(1);
+    addChildToContentLayer(cart);
     cart->runCar();
   }
   return true;
-}
-
-void HomeScene::onEnter() {
-  Layer::onEnter();
-  KeypadDispatchCenter::getInstance()->addDelegate(this);
-}
-
-void HomeScene::onExit() {
-  KeypadDispatchCenter::getInstance()->removeDelegate(this);
-  Layer::onExit();
 }

@@ -2,8 +2,9 @@
 // The home screen. For now it shows the background, the logo and the food
 // cart; its buttons and the style choice come with the home screen's own work.
 
-#include "app/KeypadDispatchCenter.h"
+#include "app/ExtensionScene.h"
 #include "app/SceneManager.h"
+#include "bridges/RuntimePermission.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
@@ -20,10 +21,8 @@ class HomeCart : public engine::Node {
   engine::Node* armature = nullptr;
 };
 
-class HomeScene : public engine::Layer, public KeypadDelegate {
+class HomeScene : public ExtensionScene, public RuntimePermissionDelegate {
  public:
   SCENE_FACTORIES(HomeScene)
   bool init() override;
-  void onEnter() override;
-  void onExit() override;
 };

@@ -1,0 +1,87 @@
+#include "app/ExtensionScene.h"
+
+#include "app/AudioHelp.h"
+#include "app/GameDefines.h"
+#include "app/GameUIEvent.h"
+#include "app/SceneManager.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "scenes/HomeScene.h"
+#include "ui/Dialog.h"
+#include "ui/DragNode.h"
+#include "ui/GameUILayoutLayer.h"
+
+using namespace engine;
+
+ExtensionScene::~ExtensionScene() { NotificationCenter::getInstance()->removeAllObservers(this); }
+
+bool ExtensionScene::init() {
+  if (!Layer::init()) return false;
+  bgLayer = Layer::create();
+  bgLayer->setLocalZOrder(0);
+  addChild(bgLayer);
+  contentLayer = Layer::create();
+  contentLayer->setLocalZOrder(100);
+  addChild(contentLayer);
+  uiLayer = Layer::create();
+  uiLayer->setLocalZOrder(200);
+  addChild(uiLayer);
+  uiLayout = GameUILayoutLayer::create();
+  if (uiLayout) {
+    uiLayer->addChild(uiLayout);
+    uiLayout->setLocalZOrder(10);
+    uiLayout->buttonCallback = [this](ui::Button* button) { onButtonCallback(button); };
+  }
+  return true;
+}
+
+void ExtensionScene::onEnter() {
+  Layer::onEnter();
+  KeypadDispatchCenter::getInstance()->addDelegate(this);
+}
+
+void ExtensionScene::onExit() {
+  KeypadDispatchCenter::getInstance()->removeDelegate(this);
+  Layer::onExit();
+}
+
+void ExtensionScene::addChildToBGLayer(Node* node) { bgLayer->addChild(node, node->getLocalZOrder()); }
+void ExtensionScene::addChildToContentLayer(Node* node) { contentLayer->addChild(node, node->getLocalZOrder()); }
+void ExtensionScene::addChildToUILayer(Node* node) { uiLayer->addChild(node, node->getLocalZOrder()); }
+
+void ExtensionScene::onButtonCallback(ui::Button* button) {
+  SingleTon<GameUIEvent>::getInstance()->currentStep = sceneStep;
+  SingleTon<GameUIEvent>::getInstance()->onButtonCallback(button ? button->getTag() : -1);
+}
+
+DragNode* ExtensionScene::_createDrageNode(std::string file, bool touchEnabled) {
+  DragNode* item = DragNode::create(file);
+  if (!item) return nullptr;
+  item->setLimitRect(Rect(0, 90, visibleSize.width, visibleSize.height));
+  item->setTouchEnabled(touchEnabled);
+  item->beganCallback = [this](DragNode* n, Vec2 p) { dragNodeTouchBegin(n, p); };
+  item->movedCallback = [this](DragNode* n, Vec2 p) { dragNodeTouchMoved(n, p); };
+  item->endedCallback = [this](DragNode* n, Vec2 p) { dragNodeTouchEnded(n, p); };
+  item->clickedCallback = [this](DragNode* n, Vec2 p) { dragNodeClicked(n, p); };
+  return item;
+}
+
+void ExtensionScene::onKeyBackClicked() {
+  Scene* running = Director::getInstance()->getRunningScene();
+  if (!running) return;
+  if (Node* open = running->getChildByTag(9999)) {
+    // An open dialog closes without running any of its callbacks.
+    open->removeFromParent();
+    return;
+  }
+  Dialog* dialog = Dialog::create(Size(504, 360), nullptr, 2);
+  if (!dialog) return;
+  dialog->setContentText("Are you sure you want to leave this page?");
+  running->addChild(dialog, 9999, 9999);
+  dialog->setPosition(Director::getInstance()->getVisibleOrigin());
+  dialog->onConfirm = [](void*) {
+    SingleTon<AudioHelp>::getInstance()->stopLoopEffect();
+    SceneManager::popToRootScene();
+    SceneManager::replaceTheScene<HomeScene>(true, -1);
+  };
+}

@@ -1,0 +1,16 @@
+#include "scenes/GrillBreadScene.h"
+
+#include "app/GameUIEvent.h"
+#include "scenes/SceneTitle.h"
+
+bool GrillBreadScene::init() {
+  if (!ExtensionScene::init()) return false;
+  _initData();
+  addSceneTitle(this, "GrillBreadScene");
+  return true;
+}
+
+void GrillBreadScene::_initData() {
+  sceneStep = kStepGrillBread;
+  SingleTon<GameUIEvent>::getInstance()->currentStep = kStepGrillBread;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The first step of the regular line: grilling the sausages. For now the scene shows its frame (layers and
+// button bar) and its name; its own work is built on this class.
+
+#include "app/ExtensionScene.h"
+#include "app/SceneManager.h"
+
+class GrillSausageScene : public ExtensionScene {
+ public:
+  SCENE_FACTORIES(GrillSausageScene)
+  bool init() override;
+  virtual void _initData();
+};

@@ -1,0 +1,16 @@
+#include "scenes/MixFlourScene.h"
+
+#include "app/GameUIEvent.h"
+#include "scenes/SceneTitle.h"
+
+bool MixFlourScene::init() {
+  if (!ExtensionScene::init()) return false;
+  _initData();
+  addSceneTitle(this, "MixFlourScene");
+  return true;
+}
+
+void MixFlourScene::_initData() {
+  sceneStep = kStepMixFlour;
+  SingleTon<GameUIEvent>::getInstance()->currentStep = kStepMixFlour;
+}
