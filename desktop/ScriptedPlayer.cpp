@@ -9,19 +9,24 @@
 
 using namespace engine;
 
+// Loading, the home screen, start, the first step with its bar, and the
+// leave-page dialog opened and closed with the back key.
 static std::vector<ScriptedPlayer::Step> defaultSteps() {
   using S = ScriptedPlayer::Step;
   return {
       {S::Wait, 1.0f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "01-start.png"},
-      {S::Wait, 3.0f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "02-later.png"},
-      {S::Tap, 0, {320, 480}, {}, ""},
-      {S::Wait, 2.0f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "03-after-tap.png"},
+      {S::Screenshot, 0, {}, {}, "01-loading.png"},
+      {S::Wait, 6.0f, {}, {}, ""},
+      {S::Screenshot, 0, {}, {}, "02-home.png"},
+      {S::Tap, 0, {320, 400}, {}, ""},
+      {S::Wait, 1.5f, {}, {}, ""},
+      {S::Screenshot, 0, {}, {}, "03-first-step.png"},
       {S::Back, 0, {}, {}, ""},
-      {S::Wait, 1.0f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "04-after-back.png"},
+      {S::Wait, 0.8f, {}, {}, ""},
+      {S::Screenshot, 0, {}, {}, "04-leave-page-dialog.png"},
+      {S::Back, 0, {}, {}, ""},
+      {S::Wait, 0.5f, {}, {}, ""},
+      {S::Screenshot, 0, {}, {}, "05-dialog-closed.png"},
   };
 }
 

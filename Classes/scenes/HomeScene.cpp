@@ -1,6 +1,9 @@
 #include "scenes/HomeScene.h"
 
+#include "app/GameDataManager.h"
 #include "app/GameDefines.h"
+#include "scenes/GrillSausageScene.h"
+#include "ui/GameUILayoutLayer.h"
 #include "engine/Armature.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -44,5 +47,17 @@ bool HomeScene::init() {
     addChildToContentLayer(cart);
     cart->runCar();
   }
+  if (uiLayout) uiLayout->showHomeUILayout(true);
   return true;
+}
+
+// The start button leads to the first step of the regular line for now; the
+// style choice comes with the home screen's own work.
+void HomeScene::onButtonCallback(ui::Button* button) {
+  if (button && button->getTag() == kTagStart) {
+    SingleTon<GameDataManager>::getInstance()->packageStyle = PackageStyle::Regular;
+    SceneManager::replaceTheScene<GrillSausageScene>(true, -1);
+    return;
+  }
+  ExtensionScene::onButtonCallback(button);
 }

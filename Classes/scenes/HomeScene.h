@@ -25,4 +25,6 @@ class HomeScene : public ExtensionScene, public RuntimePermissionDelegate {
  public:
   SCENE_FACTORIES(HomeScene)
   bool init() override;
+  // Start (tag 0) opens the regular line; other tags go to the dispatcher.
+  void onButtonCallback(engine::ui::Button* button) override;
 };
