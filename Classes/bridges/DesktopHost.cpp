@@ -17,11 +17,14 @@ bool s_begun = false;
 std::shared_future<bool> s_started;
 
 // On the host's own thread: the VM, the natives, then the host's startup.
-bool runHost(const std::string& libjvm, const std::string& jar, const std::string& writable) {
+// resources: the game's resource root, where the host finds its more-games pictures.
+bool runHost(const std::string& libjvm, const std::string& jar, const std::string& writable,
+             const std::string& resources) {
   JNIEnv* env = nullptr;
   std::string error;
   // -Xrs: the game keeps its own signal handling (Ctrl-C, termination).
-  JavaVM* vm = createJavaVM(libjvm, {"-Djava.class.path=" + jar, "-Xrs"}, &env, &error);
+  JavaVM* vm = createJavaVM(libjvm, {"-Djava.class.path=" + jar, "-Dsnack.resources=" + resources, "-Xrs"}, &env,
+                            &error);
   if (!vm) {
     engine::log("desktop host not started: %s", error.c_str());
     return false;
@@ -73,7 +76,10 @@ bool startDesktopHostAsync(const std::string& jarPath) {
     return false;
   }
   std::string writable = engine::FileUtils::getInstance()->getWritablePath();
-  std::packaged_task<bool()> task([libjvm, jarPath, writable] { return runHost(libjvm, jarPath, writable); });
+  // Absolute, so that the host's paths stay valid whatever the current folder.
+  std::string resources = std::filesystem::absolute(engine::FileUtils::getInstance()->getResourceRoot(), ec).string();
+  std::packaged_task<bool()> task(
+      [libjvm, jarPath, writable, resources] { return runHost(libjvm, jarPath, writable, resources); });
   s_started = task.get_future().share();
   s_begun = true;
   std::thread(std::move(task)).detach();

@@ -8,7 +8,8 @@
 // Looks for libjvm.so ($SNACK_JAVA_VM, else $JAVA_HOME, the JDK the game was
 // built with, the system's default JDK) and, when there is one, starts it on a thread of its
 // own with the jar on its class path; the host's startup code then introduces
-// every host object to the game. Returns at once: true when a VM was found
+// every host object to the game. The host is told the resource root as it is
+// now (its more-games pictures are files of the resource tree). Returns at once: true when a VM was found
 // and is being started, false (with one log line) when there is none, the
 // jar is missing, or a host has been started before.
 bool startDesktopHostAsync(const std::string& jarPath);

@@ -13,17 +13,34 @@ import java.nio.file.StandardOpenOption;
 
 /**
  * The host on a desktop: the album lives under the user's pictures folder,
- * media scans, the store page and the more-games page are only logged,
- * permissions are granted, no ad is ever ready, and screen events go to
- * analytics.log in the game's writable folder.
+ * media scans, the store page and the more-games page are only logged, the
+ * more-games pictures come from the game's resource tree, permissions are
+ * granted, no ad is ever ready, and screen events go to analytics.log in the
+ * game's writable folder.
  */
 final class DesktopBackend implements HostBackend {
     private final Path analyticsLog;
     private final LaunchActivity activity;
+    private final DesktopMoreGames moreGames;
 
-    DesktopBackend(String writablePath, LaunchActivity activity) {
+    DesktopBackend(String writablePath, String resourceRoot, LaunchActivity activity) {
         this.analyticsLog = Paths.get(writablePath, "analytics.log");
         this.activity = activity;
+        this.moreGames = new DesktopMoreGames(resourceRoot);
+    }
+
+    /**
+     * As a phone's host does after its start: "downloads" the more-games
+     * pictures on a thread of its own, then tells the game they are there.
+     */
+    void downloadMoreGamesPictures() {
+        Thread download = new Thread(() -> {
+            moreGames.markDownloaded();
+            if (moreGames.smallButton().isEmpty()) log("no more-games pictures in " + moreGames.folder());
+            activity.moreGames.reportIconsDownloaded();
+        }, "host-moregames");
+        download.setDaemon(true);
+        download.start();
     }
 
     @Override
@@ -55,6 +72,15 @@ final class DesktopBackend implements HostBackend {
             case "MoreGamesJni.show":
                 log("more-games page asked for (animation " + args[0] + ")");
                 return null;
+            case "MoreGamesJni.getSmallButtonImagePath":
+                return moreGames.smallButton();
+            case "MoreGamesJni.getButtonImagePath":
+                return moreGames.button();
+            case "MoreGamesJni.getFirstAppIconPath":
+            case "MoreGamesJni.getDefaultAppIconPath":
+                return moreGames.firstIcon();
+            case "MoreGamesJni.getIconsPath":
+                return moreGames.icons();
             case "PermissionJNI.requestRuntimePermissions":
                 grant((Integer) args[0]);
                 return null;
