@@ -13,6 +13,10 @@
 
 int main(int argc, char** argv) {
   std::string screenshots = "screenshots";
+#ifdef SNACK_ASSET_ROOT
+  // The generated tree by default; SNACK_RESOURCE_ROOT or --resources win.
+  if (!std::getenv("SNACK_RESOURCE_ROOT")) engine::FileUtils::getInstance()->setResourceRoot(SNACK_ASSET_ROOT);
+#endif
   bool scripted = false;
   bool demo = false;
   for (int i = 1; i < argc; ++i) {
@@ -22,9 +26,6 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
     else if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) engine::FileUtils::getInstance()->setResourceRoot(argv[++i]);
   }
-#ifdef SNACK_ASSET_ROOT
-  if (!std::getenv("SNACK_RESOURCE_ROOT")) engine::FileUtils::getInstance()->setResourceRoot(SNACK_ASSET_ROOT);
-#endif
   engine::Application::Options options = engine::Application::defaultOptions();
   if (options.headless) scripted = true;
   ScriptedPlayer player(screenshots);
