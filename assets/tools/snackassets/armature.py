@@ -35,27 +35,27 @@ def _movements(desc):
     return out
 
 
-def document(spec):
+def document(blueprint):
     armatures, animations = [], []
-    for name, desc in spec["armatures"].items():
+    for name, desc in blueprint["armatures"].items():
         armatures.append({"name": name, "bones": _bones(desc)})
         animations.append({"armature": name, "movements": _movements(desc)})
-    return {"frameRate": spec.get("frameRate", 60), "armatures": armatures, "animations": animations}
+    return {"frameRate": blueprint.get("frameRate", 60), "armatures": armatures, "animations": animations}
 
 
-def build_armature(spec, path):
-    return {path: (json.dumps(document(spec), indent=1) + "\n").encode()}
+def build_armature(blueprint, path):
+    return {path: (json.dumps(document(blueprint), indent=1) + "\n").encode()}
 
 
-def display_names(spec):
-    for desc in spec.get("armatures", {}).values():
+def display_names(blueprint):
+    for desc in blueprint.get("armatures", {}).values():
         for bone in desc.get("bones", []):
             for name in bone.get("displays", []):
                 yield name
 
 
-def check_armature(spec, where, errors):
-    arms = spec.get("armatures")
+def check_armature(blueprint, where, errors):
+    arms = blueprint.get("armatures")
     if not isinstance(arms, dict) or not arms:
         errors.append("%s: an armature export needs at least one armature" % where)
         return

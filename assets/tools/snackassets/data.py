@@ -8,8 +8,8 @@ import plistlib
 MAX_POLYGON_POINTS = 100
 
 
-def build_config(spec, path):
-    content = {k: v for k, v in spec.items() if k != "kind"}
+def build_config(blueprint, path):
+    content = {k: v for k, v in blueprint.items() if k != "kind"}
     return {path: plistlib.dumps(content, fmt=plistlib.FMT_XML, sort_keys=False)}
 
 
@@ -53,29 +53,29 @@ def polygon_points(poly):
     return pts
 
 
-def build_polygons(spec, path):
+def build_polygons(blueprint, path):
     content = {}
-    for name, polys in spec["outlines"].items():
+    for name, polys in blueprint["outlines"].items():
         content[name] = [["{%s,%s}" % (_num(x), _num(y)) for x, y in polygon_points(p)] for p in polys]
     return {path: plistlib.dumps(content, fmt=plistlib.FMT_XML, sort_keys=True)}
 
 
-def build_copy(spec, path):
-    with open(spec["source"], "rb") as f:
+def build_copy(blueprint, path):
+    with open(blueprint["source"], "rb") as f:
         return {path: f.read()}
 
 
-def source_digest(spec):
+def source_digest(blueprint):
     """Copies change when their source does: its size and time go into the hash."""
     try:
-        st = os.stat(spec["source"])
+        st = os.stat(blueprint["source"])
         return "%d:%d" % (st.st_size, int(st.st_mtime))
     except OSError:
         return "absent"
 
 
-def check_polygons(spec, where, errors):
-    outlines = spec.get("outlines")
+def check_polygons(blueprint, where, errors):
+    outlines = blueprint.get("outlines")
     if not isinstance(outlines, dict) or not outlines:
         errors.append("%s: needs outlines" % where)
         return
@@ -94,10 +94,10 @@ def check_polygons(spec, where, errors):
                               % (where, name, i, len(pts), MAX_POLYGON_POINTS))
 
 
-def check_copy(spec, where, errors):
-    src = spec.get("source")
+def check_copy(blueprint, where, errors):
+    src = blueprint.get("source")
     if not src:
         errors.append("%s: a copy needs its source" % where)
     elif not os.path.isfile(src):
         errors.append("%s: %s is missing (install the Debian package %s)"
-                      % (where, src, spec.get("package", "that provides it")))
+                      % (where, src, blueprint.get("package", "that provides it")))

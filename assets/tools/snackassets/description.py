@@ -39,7 +39,7 @@ _UniqueKeyLoader.add_constructor(
 
 
 def load_files(directory):
-    """Returns [(file name, {path template: spec})] in file-name order."""
+    """Returns [(file name, {path template: blueprint})] in file-name order."""
     files = sorted(glob.glob(os.path.join(directory, "*.yaml")))
     if not files:
         raise DescriptionError("no description files in %s" % directory)
@@ -134,44 +134,44 @@ def series_values(series):
 
 
 def expand(files):
-    """Expands series; returns {path: spec} and {path: source file}.
+    """Expands series; returns {path: blueprint} and {path: source file}.
     Raises DescriptionError on duplicate paths."""
     entries, origin = {}, {}
 
-    def add(path, spec, source):
+    def add(path, blueprint, source):
         if path in entries:
             raise DescriptionError("%s: %s is already described in %s" % (source, path, origin[path]))
-        entries[path] = spec
+        entries[path] = blueprint
         origin[path] = source
 
     for source, assets in files:
-        for template, spec in assets.items():
-            if not isinstance(spec, dict):
+        for template, blueprint in assets.items():
+            if not isinstance(blueprint, dict):
                 raise DescriptionError("%s: %s: the description must be a mapping" % (source, template))
-            spec = copy.deepcopy(spec)
-            if "series" in spec:
+            blueprint = copy.deepcopy(blueprint)
+            if "series" in blueprint:
                 if SERIES_VAR not in template:
                     raise DescriptionError("%s: %s: a series path needs %s" % (source, template, SERIES_VAR))
                 try:
-                    values = series_values(spec.pop("series"))
+                    values = series_values(blueprint.pop("series"))
                 except ValueError as e:
                     raise DescriptionError("%s: %s: %s" % (source, template, e))
-                cycle = spec.pop("cycle", None)
+                cycle = blueprint.pop("cycle", None)
                 for i, n in enumerate(values):
-                    item = _substitute(spec, n)
+                    item = _substitute(blueprint, n)
                     if cycle:
                         item.update(_substitute(copy.deepcopy(cycle[i % len(cycle)]), n))
                     add(template.replace(SERIES_VAR, str(n)), item, source)
             else:
                 if SERIES_VAR in template:
                     raise DescriptionError("%s: %s: %s outside a series" % (source, template, SERIES_VAR))
-                add(template, spec, source)
+                add(template, blueprint, source)
     return entries, origin
 
 
 def resolve_refs(entries):
-    """Replaces every {ref: path} mapping inside a spec with a copy of that
-    entry's spec (keys beside "ref" override it)."""
+    """Replaces every {ref: path} mapping inside a blueprint with a copy of that
+    entry's blueprint (keys beside "ref" override it)."""
     resolved = {}
 
     def walk(value, stack):
@@ -191,6 +191,6 @@ def resolve_refs(entries):
             return [walk(v, stack) for v in value]
         return value
 
-    for path, spec in entries.items():
-        resolved[path] = walk(spec, [path])
+    for path, blueprint in entries.items():
+        resolved[path] = walk(blueprint, [path])
     return resolved

@@ -31,14 +31,14 @@ def _eyes(ctx, cx, cy, spacing, size, closed, lw):
 
 
 @kind("girl", required=("size", "part"))
-def girl(ctx, w, h, spec):
+def girl(ctx, w, h, blueprint):
     """The girl of the home screen. Every part shares one box so that body
     and head line up when both are centred on the same point:
     "body-rest", "body-wave" (right arm raised), "head-open", "head-blink"."""
-    part = spec["part"]
+    part = blueprint["part"]
     skin, line = d.color(SKIN), d.color(SKIN_LINE)
-    dress = d.color(spec.get("dress", "#ff7eb6"))
-    hair = d.color(spec.get("hair", "#8a4b20"))
+    dress = d.color(blueprint.get("dress", "#ff7eb6"))
+    hair = d.color(blueprint.get("hair", "#8a4b20"))
     lw = w * 0.014
     cx = w / 2
     if part.startswith("body"):
@@ -116,11 +116,11 @@ def girl(ctx, w, h, spec):
 # ---------------------------------------------------------------- truck
 
 @kind("truck", required=("size", "part"))
-def truck(ctx, w, h, spec):
+def truck(ctx, w, h, blueprint):
     """The food truck, facing left. part "body" (cab, box, awning and serving
     window), "wheel" (turns visibly: spokes), "sign" (a sausage on the roof)."""
-    part = spec["part"]
-    paint = d.color(spec.get("color", "#ff6b4a"))
+    part = blueprint["part"]
+    paint = d.color(blueprint.get("color", "#ff6b4a"))
     lw = max(2.5, min(w, h) * 0.02)
     if part == "wheel":
         s = min(w, h)
@@ -170,7 +170,7 @@ def truck(ctx, w, h, spec):
     ctx.curve_to(cab_x, cab_y + cab_h, cab_x, cab_y + cab_h, cab_x + h * 0.04, cab_y + cab_h)
     ctx.line_to(cab_x + cab_w, cab_y + cab_h)
     ctx.close_path()
-    cab = d.color(spec.get("cab", "#ffd43b"))
+    cab = d.color(blueprint.get("cab", "#ffd43b"))
     d.shaded_fill(ctx, cab, cab_y, cab_y + cab_h, lw, 0.3, -0.2)
     # windscreen
     ctx.move_to(cab_x + cab_w * 0.88, cab_y + cab_h * 0.1)
@@ -222,16 +222,16 @@ def truck(ctx, w, h, spec):
 # -------------------------------------------------------------- loading
 
 @kind("sausage-buddy", required=("size",))
-def sausage_buddy(ctx, w, h, spec):
+def sausage_buddy(ctx, w, h, blueprint):
     """A sausage standing up with a happy face and a chef's hat."""
-    base = d.color(spec.get("color", "#e0733a"))
+    base = d.color(blueprint.get("color", "#e0733a"))
     lw = max(2.5, w * 0.03)
     ctx.save()
     ctx.translate(w / 2, h * 0.6)
     ctx.rotate(math.radians(-90))
     sausage_at(ctx, -h * 0.38, -w * 0.32, h * 0.76, w * 0.64, base, 0, 0.5)
     ctx.restore()
-    _eyes(ctx, w / 2, h * 0.45, w * 0.12, w * 0.06, bool(spec.get("blink")), lw)
+    _eyes(ctx, w / 2, h * 0.45, w * 0.12, w * 0.06, bool(blueprint.get("blink")), lw)
     ctx.new_path()
     ctx.arc(w / 2, h * 0.52, w * 0.12, math.radians(15), math.radians(165))
     ctx.close_path()
@@ -249,11 +249,11 @@ def sausage_buddy(ctx, w, h, spec):
 
 
 @kind("letter", required=("size", "char", "color"))
-def letter(ctx, w, h, spec):
+def letter(ctx, w, h, blueprint):
     """One letter of a bouncing word, in a round bubble."""
-    base = d.color(spec["color"])
+    base = d.color(blueprint["color"])
     s = min(w, h)
     d.ellipse(ctx, w / 2, h / 2, s * 0.46, s * 0.46)
     d.fill_stroke(ctx, d.radial(w / 2, h * 0.35, s * 0.6, [(0, d.shade(base, 0.4)), (1, base)]),
                   (1, 1, 1, 1), s * 0.06)
-    d.text(ctx, spec["char"], w / 2, h * 0.5, s * 0.62, (1, 1, 1, 1), d.outline_of(base), s * 0.07)
+    d.text(ctx, blueprint["char"], w / 2, h * 0.5, s * 0.62, (1, 1, 1, 1), d.outline_of(base), s * 0.07)

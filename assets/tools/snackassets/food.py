@@ -56,10 +56,10 @@ def sausage_at(ctx, x, y, w, h, base, char=0.0, marks=0.0):
 
 
 @kind("sausage", required=("size", "color"))
-def sausage(ctx, w, h, spec):
-    m = float(spec.get("margin", 4))
-    sausage_at(ctx, m, m, w - 2 * m, h - 2 * m, d.color(spec["color"]),
-               float(spec.get("char", 0)), float(spec.get("marks", 0)))
+def sausage(ctx, w, h, blueprint):
+    m = float(blueprint.get("margin", 4))
+    sausage_at(ctx, m, m, w - 2 * m, h - 2 * m, d.color(blueprint["color"]),
+               float(blueprint.get("char", 0)), float(blueprint.get("marks", 0)))
 
 
 # ------------------------------------------------------------------ bun
@@ -69,14 +69,14 @@ CRUMB = "#ffe7b8"
 
 
 @kind("bun", required=("size", "part"))
-def bun(ctx, w, h, spec):
+def bun(ctx, w, h, blueprint):
     """A hot-dog bun seen from the front and a little above.
     part "back": the open back half with its soft inside;
     part "front": the front lip alone, in the lower part of the box;
     part "whole": the closed bun; part "mask"/"front-mask": stencils."""
-    crust = d.color(spec.get("color", CRUST))
-    crumb = d.color(spec.get("crumb", CRUMB))
-    part = spec["part"]
+    crust = d.color(blueprint.get("color", CRUST))
+    crumb = d.color(blueprint.get("crumb", CRUMB))
+    part = blueprint["part"]
     lw = _lw(w, h, 0.025)
     m = lw
     if part == "back":
@@ -128,10 +128,10 @@ def bun(ctx, w, h, spec):
 # ------------------------------------------------------------ tableware
 
 @kind("plate", required=("size",))
-def plate(ctx, w, h, spec):
+def plate(ctx, w, h, blueprint):
     """An oval plate seen from above at an angle."""
-    rim = d.color(spec.get("color", "#ffffff"))
-    band = d.color(spec.get("band", "#7cc8f2"))
+    rim = d.color(blueprint.get("color", "#ffffff"))
+    band = d.color(blueprint.get("band", "#7cc8f2"))
     lw = _lw(w, h, 0.02)
     cx, cy = w / 2, h / 2
     d.soft_shadow(ctx, cx, cy + h * 0.06, w * 0.5, h * 0.46, 0.25)
@@ -147,14 +147,14 @@ def plate(ctx, w, h, spec):
 
 
 @kind("pan", required=("size",))
-def pan(ctx, w, h, spec):
+def pan(ctx, w, h, blueprint):
     """A frying pan seen from above: a dark disc with a handle to the right."""
-    body = d.color(spec.get("color", "#4a4f57"))
+    body = d.color(blueprint.get("color", "#4a4f57"))
     lw = _lw(w, h, 0.025)
     r = min(h / 2 - lw, w * 0.34)
     cx, cy = r + lw, h / 2
     d.rounded_rect(ctx, cx + r * 0.8, cy - h * 0.07, w - cx - r * 0.8 - lw, h * 0.14, h * 0.06)
-    d.shaded_fill(ctx, d.color(spec.get("handle", "#b5652b")), cy - h * 0.07, cy + h * 0.07, lw)
+    d.shaded_fill(ctx, d.color(blueprint.get("handle", "#b5652b")), cy - h * 0.07, cy + h * 0.07, lw)
     d.ellipse(ctx, cx, cy, r, r)
     d.fill_stroke(ctx, d.radial(cx, cy - r * 0.4, r * 1.4, [(0, d.shade(body, 0.4)), (1, d.shade(body, -0.2))]),
                   d.shade(body, -0.6), lw)
@@ -166,7 +166,7 @@ def pan(ctx, w, h, spec):
 # ------------------------------------------------------------ snacks
 
 @kind("hotdog", required=("size",))
-def hotdog(ctx, w, h, spec):
+def hotdog(ctx, w, h, blueprint):
     """A bun with its sausage and a ketchup zigzag (the regular style)."""
     ctx.save()
     ctx.translate(0, h * 0.12)
@@ -186,7 +186,7 @@ def hotdog(ctx, w, h, spec):
 
 
 @kind("pancake-roll", required=("size",))
-def pancake_roll(ctx, w, h, spec):
+def pancake_roll(ctx, w, h, blueprint):
     """A sausage rolled in a pancake, with sauce, mayonnaise and green flakes
     (the Japanese style)."""
     lw = _lw(w, h, 0.025)
@@ -253,14 +253,14 @@ def _holes(ctx, r, n, x0, y0, x1, y1, colour, smin, smax):
 
 
 @kind("topping", required=("size", "item"))
-def topping(ctx, w, h, spec):
+def topping(ctx, w, h, blueprint):
     """The decoration items. "item" says which; "color" tints most of them."""
-    item = spec["item"]
+    item = blueprint["item"]
     fn = TOPPINGS.get(item)
     if fn is None:
         raise ValueError("unknown topping %s" % item)
     r = d.rng("%s%r%r" % (item, w, h))
-    base = d.color(spec.get("color", DEFAULT_COLORS.get(item, "#ffcc33")))
+    base = d.color(blueprint.get("color", DEFAULT_COLORS.get(item, "#ffcc33")))
     fn(ctx, w, h, base, _lw(w, h, 0.03), r)
 
 
@@ -803,14 +803,14 @@ DEFAULT_COLORS = {
 
 
 @kind("box-tray", required=("size", "part"))
-def box_tray(ctx, w, h, spec):
+def box_tray(ctx, w, h, blueprint):
     """A paper tray around the snack: part "back" (back wall and floor, drawn
     behind the food) and "front" (the front wall, in the lower part)."""
-    base = d.color(spec.get("color", "#ff6b6b"))
-    trim = d.color(spec.get("trim", "#ffffff"))
-    pattern = spec.get("pattern", "stripes")
+    base = d.color(blueprint.get("color", "#ff6b6b"))
+    trim = d.color(blueprint.get("trim", "#ffffff"))
+    pattern = blueprint.get("pattern", "stripes")
     lw = _lw(w, h, 0.015)
-    if spec["part"] == "back":
+    if blueprint["part"] == "back":
         ctx.move_to(w * 0.06, h * 0.62)
         ctx.line_to(w * 0.02, h * 0.14)
         ctx.curve_to(w * 0.3, h * 0.04, w * 0.7, h * 0.04, w * 0.98, h * 0.14)

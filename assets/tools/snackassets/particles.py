@@ -137,29 +137,29 @@ def texture_name(plist_path, texture_path):
     return texture_path
 
 
-def parameters(spec, path):
+def parameters(blueprint, path):
     values = dict(BASE)
-    values.update(PRESETS[spec["preset"]])
-    values.update(spec.get("set", {}))
+    values.update(PRESETS[blueprint["preset"]])
+    values.update(blueprint.get("set", {}))
     out = {}
     for key, value in values.items():
         out[key] = int(value) if key in INT_KEYS else float(value)
-    out["textureFileName"] = texture_name(path, spec["texture"])
+    out["textureFileName"] = texture_name(path, blueprint["texture"])
     return out
 
 
-def build_particle(spec, path):
-    return {path: plistlib.dumps(parameters(spec, path), fmt=plistlib.FMT_XML, sort_keys=True)}
+def build_particle(blueprint, path):
+    return {path: plistlib.dumps(parameters(blueprint, path), fmt=plistlib.FMT_XML, sort_keys=True)}
 
 
-def check_particle(spec, where, errors, described):
-    if spec.get("preset") not in PRESETS:
-        errors.append("%s: preset %r is not one of %s" % (where, spec.get("preset"), ", ".join(sorted(PRESETS))))
-    texture = spec.get("texture")
+def check_particle(blueprint, where, errors, described):
+    if blueprint.get("preset") not in PRESETS:
+        errors.append("%s: preset %r is not one of %s" % (where, blueprint.get("preset"), ", ".join(sorted(PRESETS))))
+    texture = blueprint.get("texture")
     if not texture:
         errors.append("%s: a particle system needs a texture" % where)
     elif texture not in described:
         errors.append("%s: texture %s is not described" % (where, texture))
-    for key in spec.get("set", {}):
+    for key in blueprint.get("set", {}):
         if key not in BASE and key != "emissionRate":
             errors.append("%s: unknown particle key %s" % (where, key))

@@ -18,8 +18,8 @@ def picture_kinds():
     return set(KINDS) | {"group"}
 
 
-def to_image(spec):
-    surface = render(spec)
+def to_image(blueprint):
+    surface = render(blueprint)
     w, h = surface.get_width(), surface.get_height()
     return Image.frombuffer("RGBA", (w, h), bytes(surface.get_data()), "raw", "BGRa", surface.get_stride(), 1)
 
@@ -36,8 +36,8 @@ def encode(image, path, matte=(255, 255, 255)):
     return buf.getvalue()
 
 
-def build_picture(spec, path):
-    return {path: encode(to_image(spec), path)}
+def build_picture(blueprint, path):
+    return {path: encode(to_image(blueprint), path)}
 
 
 # ---------------------------------------------------------------- atlases
@@ -86,14 +86,14 @@ def pack(sizes, padding=ATLAS_PADDING):
     return width, height, places
 
 
-def atlas_texture_path(path, spec):
+def atlas_texture_path(path, blueprint):
     folder = os.path.dirname(path)
-    name = spec.get("texture") or os.path.splitext(os.path.basename(path))[0] + ".png"
+    name = blueprint.get("texture") or os.path.splitext(os.path.basename(path))[0] + ".png"
     return os.path.join(folder, name) if folder else name
 
 
-def build_atlas(spec, path):
-    frames = spec["frames"]
+def build_atlas(blueprint, path):
+    frames = blueprint["frames"]
     images, boxes, sources = {}, {}, {}
     for name, fspec in frames.items():
         full = to_image(fspec)
@@ -116,7 +116,7 @@ def build_atlas(spec, path):
             "rotated": False,
             "sourceSize": _fmt_point(sw, sh),
         }
-    texture = atlas_texture_path(path, spec)
+    texture = atlas_texture_path(path, blueprint)
     plist = {
         "frames": plist_frames,
         "metadata": {"textureFileName": os.path.basename(texture), "size": _fmt_point(width, height)},
@@ -126,23 +126,23 @@ def build_atlas(spec, path):
 
 # -------------------------------------------------------------- checking
 
-def check_picture(spec, where, errors):
+def check_picture(blueprint, where, errors):
     """Appends problems of one picture description (and its layers)."""
-    name = spec.get("kind", "group")
+    name = blueprint.get("kind", "group")
     if name not in picture_kinds():
         errors.append("%s: unknown picture kind %r" % (where, name))
         return
     if name != "group":
         for key in required_keys(name):
-            if key not in spec:
+            if key not in blueprint:
                 errors.append("%s: kind %s needs %r" % (where, name, key))
-    if "size" in spec or name != "group":
+    if "size" in blueprint or name != "group":
         try:
-            w, h = size_of(spec)
+            w, h = size_of(blueprint)
             if w <= 0 or h <= 0:
                 errors.append("%s: size must be positive" % where)
         except (ValueError, TypeError):
-            errors.append("%s: bad size %r" % (where, spec.get("size")))
+            errors.append("%s: bad size %r" % (where, blueprint.get("size")))
     enums = {
         ("round-button", "icon"): ui.ICONS, ("background", "scene"): ui.BACKGROUND_SCENES,
         ("shape", "shape"): ui.SHAPES, ("sprite", "shape"): ui.SPRITES,
@@ -150,15 +150,15 @@ def check_picture(spec, where, errors):
         ("box-tray", "pattern"): food.BOX_PATTERNS,
     }
     for (k, key), allowed in enums.items():
-        if name == k and key in spec and spec[key] not in allowed:
-            errors.append("%s: %s %r is not one of %s" % (where, key, spec[key], ", ".join(sorted(allowed))))
-    for i, layer in enumerate(spec.get("layers", [])):
+        if name == k and key in blueprint and blueprint[key] not in allowed:
+            errors.append("%s: %s %r is not one of %s" % (where, key, blueprint[key], ", ".join(sorted(allowed))))
+    for i, layer in enumerate(blueprint.get("layers", [])):
         if not isinstance(layer, dict):
             errors.append("%s: layer %d must be a mapping" % (where, i))
             continue
         sub = dict(layer)
-        if "size" not in sub and "size" in spec:
-            sub["size"] = spec["size"]
+        if "size" not in sub and "size" in blueprint:
+            sub["size"] = blueprint["size"]
         check_picture(sub, "%s layer %d" % (where, i), errors)
-    if isinstance(spec.get("content"), dict):
-        check_picture(spec["content"], where + " content", errors)
+    if isinstance(blueprint.get("content"), dict):
+        check_picture(blueprint["content"], where + " content", errors)

@@ -40,8 +40,8 @@ EXTENSIONS = {"picture": (".png", ".jpg"), "atlas": (".plist",), "armature": (".
 COST = {"sound": 3, "atlas": 4, "picture": 1}
 
 
-def family_of(spec):
-    k = spec.get("kind")
+def family_of(blueprint):
+    k = blueprint.get("kind")
     if k in NON_PICTURE_KINDS:
         return NON_PICTURE_KINDS[k]
     if k in pictures.picture_kinds():
@@ -50,8 +50,8 @@ def family_of(spec):
 
 
 class Job(object):
-    def __init__(self, path, spec, family, outputs, digest):
-        self.path, self.spec, self.family, self.outputs, self.digest = path, spec, family, outputs, digest
+    def __init__(self, path, blueprint, family, outputs, digest):
+        self.path, self.blueprint, self.family, self.outputs, self.digest = path, blueprint, family, outputs, digest
 
 
 def load(directory):
@@ -60,9 +60,9 @@ def load(directory):
     return description.resolve_refs(entries), origin
 
 
-def outputs_of(path, spec, family):
+def outputs_of(path, blueprint, family):
     if family == "atlas":
-        return [path, pictures.atlas_texture_path(path, spec)]
+        return [path, pictures.atlas_texture_path(path, blueprint)]
     return [path]
 
 
@@ -78,23 +78,23 @@ def check(entries, origin=None):
     errors = []
     origin = origin or {}
     produced = {}
-    for path, spec in sorted(entries.items()):
+    for path, blueprint in sorted(entries.items()):
         where = "%s (%s)" % (path, origin.get(path, "?"))
-        fam = family_of(spec)
+        fam = family_of(blueprint)
         if fam is None:
-            errors.append("%s: unknown kind %r" % (where, spec.get("kind")))
+            errors.append("%s: unknown kind %r" % (where, blueprint.get("kind")))
             continue
         exts = EXTENSIONS.get(fam)
         if exts and not path.endswith(exts):
             errors.append("%s: a %s must be named %s" % (where, fam, " or ".join(exts)))
-        for out in outputs_of(path, spec, fam):
+        for out in outputs_of(path, blueprint, fam):
             if out in produced:
                 errors.append("%s: %s is also made by %s" % (where, out, produced[out]))
             produced[out] = path
         if fam == "picture":
-            pictures.check_picture(spec, where, errors)
+            pictures.check_picture(blueprint, where, errors)
         elif fam == "atlas":
-            frames = spec.get("frames")
+            frames = blueprint.get("frames")
             if not isinstance(frames, dict) or not frames:
                 errors.append("%s: an atlas needs frames" % where)
             else:
@@ -103,13 +103,13 @@ def check(entries, origin=None):
                         errors.append("%s: frame name %s must end in .png" % (where, name))
                     pictures.check_picture(fspec, "%s frame %s" % (where, name), errors)
         elif fam == "armature":
-            armature.check_armature(spec, where, errors)
+            armature.check_armature(blueprint, where, errors)
         elif fam == "sound":
-            sounds.check_sound(spec, where, errors)
+            sounds.check_sound(blueprint, where, errors)
         elif fam == "polygons":
-            data.check_polygons(spec, where, errors)
+            data.check_polygons(blueprint, where, errors)
         elif fam == "copy":
-            data.check_copy(spec, where, errors)
+            data.check_copy(blueprint, where, errors)
 
     # frame names are unique across every atlas
     frames = _frames_of(entries)
@@ -120,10 +120,10 @@ def check(entries, origin=None):
                 errors.append("%s: frame %s is also in %s" % (atlas_path, name, owner[name]))
             owner[name] = atlas_path
 
-    for path, spec in sorted(entries.items()):
-        kind = spec.get("kind")
+    for path, blueprint in sorted(entries.items()):
+        kind = blueprint.get("kind")
         if kind == "armature":
-            atlases = spec.get("atlases") or []
+            atlases = blueprint.get("atlases") or []
             if not atlases:
                 errors.append("%s: an armature needs its atlases" % path)
             known = set()
@@ -132,16 +132,16 @@ def check(entries, origin=None):
                     errors.append("%s: atlas %s is not described" % (path, a))
                 else:
                     known.update(frames[a])
-            for name in armature.display_names(spec):
+            for name in armature.display_names(blueprint):
                 if name not in known:
                     errors.append("%s: display %s is in none of its atlases" % (path, name))
         elif kind == "particle":
-            particles.check_particle(spec, path, errors, produced)
-            tex = spec.get("texture", "")
+            particles.check_particle(blueprint, path, errors, produced)
+            tex = blueprint.get("texture", "")
             if tex in entries and family_of(entries[tex]) != "picture":
                 errors.append("%s: texture %s is not a picture" % (path, tex))
         elif kind == "config":
-            check_config(path, spec, produced, errors)
+            check_config(path, blueprint, produced, errors)
     return errors
 
 
@@ -161,11 +161,11 @@ def item_pictures(name, n):
     return [base + "/%d.png" % n]
 
 
-def check_config(path, spec, produced, errors):
+def check_config(path, blueprint, produced, errors):
     """Every category the decoration sets list is configured, and every item
     it configures has its pictures."""
-    sets = spec.get("dectype") or {}
-    settings = spec.get("decoration") or {}
+    sets = blueprint.get("dectype") or {}
+    settings = blueprint.get("decoration") or {}
     for set_name, cats in sets.items():
         if not isinstance(cats, list):
             errors.append("%s: dectype %s must be a list" % (path, set_name))
@@ -197,7 +197,7 @@ def check_config(path, spec, produced, errors):
             for pic in needed:
                 if pic not in produced:
                     errors.append("%s: category %s: %s is not described" % (path, name, pic))
-    for i, c in enumerate(spec.get("color") or []):
+    for i, c in enumerate(blueprint.get("color") or []):
         parts = str(c).split(",")
         try:
             ok = len(parts) == 4 and all(0 <= float(p) <= 255 for p in parts)
@@ -205,7 +205,7 @@ def check_config(path, spec, produced, errors):
             ok = False
         if not ok:
             errors.append("%s: colour %d %r is not r,g,b,a in 0..255" % (path, i, c))
-    for i, p in enumerate(spec.get("price") or []):
+    for i, p in enumerate(blueprint.get("price") or []):
         if not isinstance(p, int) or isinstance(p, bool):
             errors.append("%s: price %d must be an integer" % (path, i))
 
@@ -227,12 +227,12 @@ def code_digest(family):
 
 def plan(entries):
     jobs = []
-    for path, spec in sorted(entries.items()):
-        fam = family_of(spec)
-        extra = data.source_digest(spec) if fam == "copy" else ""
-        blob = json.dumps({"path": path, "spec": spec, "code": code_digest(fam), "extra": extra},
+    for path, blueprint in sorted(entries.items()):
+        fam = family_of(blueprint)
+        extra = data.source_digest(blueprint) if fam == "copy" else ""
+        blob = json.dumps({"path": path, "blueprint": blueprint, "code": code_digest(fam), "extra": extra},
                           sort_keys=True, default=str)
-        jobs.append(Job(path, spec, fam, outputs_of(path, spec, fam), hashlib.sha256(blob.encode()).hexdigest()))
+        jobs.append(Job(path, blueprint, fam, outputs_of(path, blueprint, fam), hashlib.sha256(blob.encode()).hexdigest()))
     return jobs
 
 
@@ -265,7 +265,7 @@ def out_of_date(job, manifest, out_dir):
 def _build(args):
     job, out_dir = args
     try:
-        blobs = FAMILIES[job.family][1](job.spec, job.path)
+        blobs = FAMILIES[job.family][1](job.blueprint, job.path)
         for rel, blob in blobs.items():
             write_atomic(os.path.join(out_dir, rel), blob)
         return job.path, None
@@ -294,7 +294,7 @@ def build(entries, out_dir, jobs=None, force=False, log=print):
 
     errors = []
     if dirty:
-        dirty.sort(key=lambda j: -COST.get(j.family, 1) * (3 if j.spec.get("kind") in ("music", "background") else 1))
+        dirty.sort(key=lambda j: -COST.get(j.family, 1) * (3 if j.blueprint.get("kind") in ("music", "background") else 1))
         by_path = {j.path: j for j in dirty}
         work = [(j, out_dir) for j in dirty]
         n = jobs or os.cpu_count() or 1
@@ -365,7 +365,7 @@ def verify(entries, out_dir):
                 if size is None:
                     problems.append("not a %s picture: %s" % (rel[-3:], rel))
                 elif job.family == "picture":
-                    w, h = (int(round(v)) for v in pictures.size_of(job.spec))
+                    w, h = (int(round(v)) for v in pictures.size_of(job.blueprint))
                     if tuple(size) != (w, h):
                         problems.append("%s is %dx%d, described %dx%d" % (rel, size[0], size[1], w, h))
             elif rel.endswith(".mp3"):

@@ -5,7 +5,7 @@ import math
 
 import cairo
 
-# kind name -> (function(ctx, w, h, spec), required keys)
+# kind name -> (function(ctx, w, h, blueprint), required keys)
 KINDS = {}
 
 
@@ -18,8 +18,8 @@ def kind(name, required=()):
     return register
 
 
-def size_of(spec, default=None):
-    size = spec.get("size", default)
+def size_of(blueprint, default=None):
+    size = blueprint.get("size", default)
     if isinstance(size, (int, float)) and not isinstance(size, bool):
         return float(size), float(size)
     if isinstance(size, (list, tuple)) and len(size) == 2:
@@ -27,15 +27,15 @@ def size_of(spec, default=None):
     raise ValueError("size must be a number or [width, height]")
 
 
-def draw_spec(ctx, spec, w, h):
-    """Draws spec into the box (0, 0, w, h) of ctx."""
-    name = spec.get("kind", "group")
+def draw_spec(ctx, blueprint, w, h):
+    """Draws blueprint into the box (0, 0, w, h) of ctx."""
+    name = blueprint.get("kind", "group")
     if name != "group":
         fn, _ = KINDS[name]
         ctx.save()
-        fn(ctx, w, h, spec)
+        fn(ctx, w, h, blueprint)
         ctx.restore()
-    for layer in spec.get("layers", []):
+    for layer in blueprint.get("layers", []):
         draw_layer(ctx, layer, w, h)
 
 
@@ -66,18 +66,18 @@ def draw_layer(ctx, layer, w, h):
     ctx.restore()
 
 
-def render(spec):
+def render(blueprint):
     """Returns a Cairo ARGB32 surface of the described picture."""
-    w, h = size_of(spec)
+    w, h = size_of(blueprint)
     iw, ih = int(round(w)), int(round(h))
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, iw, ih)
     ctx = cairo.Context(surface)
     ctx.set_antialias(cairo.ANTIALIAS_BEST)
-    flip = spec.get("flip", "")
+    flip = blueprint.get("flip", "")
     if flip:
         ctx.translate(iw if "x" in flip else 0, ih if "y" in flip else 0)
         ctx.scale(-1 if "x" in flip else 1, -1 if "y" in flip else 1)
-    draw_spec(ctx, spec, w, h)
+    draw_spec(ctx, blueprint, w, h)
     surface.flush()
     return surface
 

@@ -332,11 +332,11 @@ RECIPES = {
 }
 
 
-def effect_samples(spec, path):
-    params = {"seconds": float(spec.get("seconds", 1.0)), "pitch": float(spec.get("pitch", 1.0)),
-              "loop": bool(spec.get("loop", False))}
-    params.update({k: v for k, v in spec.items() if k not in ("kind", "recipe", "seconds", "pitch", "loop")})
-    return normalize(RECIPES[spec["recipe"]](params, path), float(spec.get("volume", 0.89)))
+def effect_samples(blueprint, path):
+    params = {"seconds": float(blueprint.get("seconds", 1.0)), "pitch": float(blueprint.get("pitch", 1.0)),
+              "loop": bool(blueprint.get("loop", False))}
+    params.update({k: v for k, v in blueprint.items() if k not in ("kind", "recipe", "seconds", "pitch", "loop")})
+    return normalize(RECIPES[blueprint["recipe"]](params, path), float(blueprint.get("volume", 0.89)))
 
 
 # -------------------------------------------------------------------- music
@@ -374,11 +374,11 @@ def _voice(freq, seconds, instrument):
     return envelope(sig, 0.008, decay=seconds * 0.5, release=0.03)
 
 
-def music_samples(spec, path):
-    beat = 60.0 / float(spec.get("tempo", 120))
+def music_samples(blueprint, path):
+    beat = 60.0 / float(blueprint.get("tempo", 120))
     parts = []
     length = 0.0
-    for track in spec["tracks"]:
+    for track in blueprint["tracks"]:
         t = 0.0
         for freq, beats in parse_line(track["notes"]):
             dur = beats * beat
@@ -386,7 +386,7 @@ def music_samples(spec, path):
                 parts.append((_voice(freq, dur * 0.95, track.get("instrument", "lead")), t, float(track.get("gain", 0.5))))
             t += dur
         length = max(length, t)
-    drums = spec.get("drums")
+    drums = blueprint.get("drums")
     if drums:
         t, k = 0.0, 0
         while t < length - 1e-6:
@@ -427,38 +427,38 @@ def encode_mp3(wav_path, bitrate):
         return f.read()
 
 
-def build_sound(spec, path):
+def build_sound(blueprint, path):
     with tempfile.TemporaryDirectory(prefix="snd") as tmp:
         wav = os.path.join(tmp, "out.wav")
-        kind = spec["kind"]
+        kind = blueprint["kind"]
         if kind == "voice":
             raw = os.path.join(tmp, "raw.wav")
-            _run(["espeak-ng", "-v", spec.get("voice", "en-us+f4"), "-s", str(spec.get("speed", 150)),
-                  "-p", str(spec.get("pitch", 75)), "-w", raw, spec["text"]])
+            _run(["espeak-ng", "-v", blueprint.get("voice", "en-us+f4"), "-s", str(blueprint.get("speed", 150)),
+                  "-p", str(blueprint.get("pitch", 75)), "-w", raw, blueprint["text"]])
             _run(["sox", raw, "-r", str(RATE), "-c", "1", wav, "highpass", "120", "treble", "3", "norm", "-1",
                   "fade", "0.01", "-0", "0.05", "pad", "0", "0.1"])
             bitrate = 48
         elif kind == "effect":
-            write_wav(effect_samples(spec, path), wav)
+            write_wav(effect_samples(blueprint, path), wav)
             bitrate = 64
         else:
-            write_wav(music_samples(spec, path), wav)
+            write_wav(music_samples(blueprint, path), wav)
             bitrate = 64
         return {path: encode_mp3(wav, bitrate)}
 
 
-def check_sound(spec, where, errors):
-    kind = spec["kind"]
+def check_sound(blueprint, where, errors):
+    kind = blueprint["kind"]
     if kind == "effect":
-        if spec.get("recipe") not in RECIPES:
-            errors.append("%s: recipe %r is not one of %s" % (where, spec.get("recipe"), ", ".join(sorted(RECIPES))))
-        if float(spec.get("seconds", 1.0)) <= 0:
+        if blueprint.get("recipe") not in RECIPES:
+            errors.append("%s: recipe %r is not one of %s" % (where, blueprint.get("recipe"), ", ".join(sorted(RECIPES))))
+        if float(blueprint.get("seconds", 1.0)) <= 0:
             errors.append("%s: seconds must be positive" % where)
     elif kind == "voice":
-        if not isinstance(spec.get("text"), str) or not spec["text"].strip():
+        if not isinstance(blueprint.get("text"), str) or not blueprint["text"].strip():
             errors.append("%s: a voice needs its text" % where)
     elif kind == "music":
-        tracks = spec.get("tracks")
+        tracks = blueprint.get("tracks")
         if not isinstance(tracks, list) or not tracks:
             errors.append("%s: music needs tracks" % where)
             return

@@ -272,9 +272,9 @@ def _meadow(ctx, w, h, r):
         ctx.fill()
 
 
-def _kitchen(ctx, w, h, r, spec):
-    table = float(spec.get("table_top", 0.5)) * h
-    wall = d.color(spec.get("color", "#ffe4b8"))
+def _kitchen(ctx, w, h, r, blueprint):
+    table = float(blueprint.get("table_top", 0.5)) * h
+    wall = d.color(blueprint.get("color", "#ffe4b8"))
     ctx.rectangle(0, 0, w, table)
     ctx.set_source(d.vgradient(0, table, [(0, d.shade(wall, 0.2)), (1, d.shade(wall, -0.08))]))
     ctx.fill()
@@ -303,7 +303,7 @@ def _kitchen(ctx, w, h, r, spec):
     ctx.rectangle(wx, wy + wh / 2 - 5, ww, 10)
     ctx.set_source_rgba(1, 1, 1, 1)
     ctx.fill()
-    curtain = d.color(spec.get("curtain", "#ff7b7b"))
+    curtain = d.color(blueprint.get("curtain", "#ff7b7b"))
     for side in (0, 1):
         x0 = wx - 40 if side == 0 else wx + ww - 30
         ctx.move_to(x0, wy - 20)
@@ -324,7 +324,7 @@ def _kitchen(ctx, w, h, r, spec):
             ctx.rectangle(x + 4, sy - 60, 30, 10)
             d.fill_stroke(ctx, d.color("#e74c3c"), d.color("#96281b"), 2)
     # table
-    wood = d.color(spec.get("table", "#d99455"))
+    wood = d.color(blueprint.get("table", "#d99455"))
     ctx.rectangle(0, table, w, h - table)
     ctx.set_source(d.vgradient(table, h, [(0, d.shade(wood, 0.15)), (1, d.shade(wood, -0.2))]))
     ctx.fill()
@@ -346,10 +346,10 @@ def _kitchen(ctx, w, h, r, spec):
     ctx.fill()
 
 
-def _sunburst(ctx, w, h, r, spec):
-    c1 = d.color(spec.get("color", "#ffd15c"))
-    c2 = d.color(spec.get("color2", "#ff9d3c"))
-    cx, cy = w / 2, h * float(spec.get("centre", 0.45))
+def _sunburst(ctx, w, h, r, blueprint):
+    c1 = d.color(blueprint.get("color", "#ffd15c"))
+    c2 = d.color(blueprint.get("color2", "#ff9d3c"))
+    cx, cy = w / 2, h * float(blueprint.get("centre", 0.45))
     ctx.rectangle(0, 0, w, h)
     ctx.set_source(d.radial(cx, cy, max(w, h) * 0.75, [(0, d.shade(c1, 0.3)), (1, c2)]))
     ctx.fill()
@@ -371,15 +371,15 @@ def _sunburst(ctx, w, h, r, spec):
 
 
 @kind("background", required=("size", "scene"))
-def background(ctx, w, h, spec):
-    r = d.rng(repr(sorted(spec.items())))
-    scene = spec["scene"]
+def background(ctx, w, h, blueprint):
+    r = d.rng(repr(sorted(blueprint.items())))
+    scene = blueprint["scene"]
     if scene == "meadow":
         _meadow(ctx, w, h, r)
     elif scene == "kitchen":
-        _kitchen(ctx, w, h, r, spec)
+        _kitchen(ctx, w, h, r, blueprint)
     elif scene == "sunburst":
-        _sunburst(ctx, w, h, r, spec)
+        _sunburst(ctx, w, h, r, blueprint)
     else:
         raise ValueError("unknown scene %s" % scene)
 
@@ -390,8 +390,8 @@ BACKGROUND_SCENES = {"meadow", "kitchen", "sunburst"}
 # ---------------------------------------------------------------- buttons
 
 @kind("round-button", required=("size", "color", "icon"))
-def round_button(ctx, w, h, spec):
-    base = d.color(spec["color"])
+def round_button(ctx, w, h, blueprint):
+    base = d.color(blueprint["color"])
     s = min(w, h)
     cx, cy = w / 2, h / 2
     r = s * 0.46
@@ -399,7 +399,7 @@ def round_button(ctx, w, h, spec):
     ctx.set_source_rgba(0, 0, 0, 0.25)
     ctx.fill()
     d.ellipse(ctx, cx, cy - s * 0.01, r, r)
-    d.fill_stroke(ctx, d.color(spec.get("ring", "#ffffff")), d.outline_of(base), s * 0.03)
+    d.fill_stroke(ctx, d.color(blueprint.get("ring", "#ffffff")), d.outline_of(base), s * 0.03)
     ri = r * 0.84
     d.ellipse(ctx, cx, cy - s * 0.01, ri, ri)
     d.fill_stroke(ctx, d.radial(cx, cy - ri * 0.5, ri * 1.6, [(0, d.shade(base, 0.35)), (0.6, base),
@@ -407,14 +407,14 @@ def round_button(ctx, w, h, spec):
                   d.shade(base, -0.3), s * 0.015)
     gloss_top = cy - ri * 0.55
     d.gloss(ctx, cx, gloss_top, ri * 0.7, ri * 0.35, 0.5)
-    icon_fill = d.color(spec.get("icon_color", "#ffffff"))
-    draw_icon(ctx, spec["icon"], cx, cy, s * float(spec.get("icon_scale", 0.46)), icon_fill,
+    icon_fill = d.color(blueprint.get("icon_color", "#ffffff"))
+    draw_icon(ctx, blueprint["icon"], cx, cy, s * float(blueprint.get("icon_scale", 0.46)), icon_fill,
               d.outline_of(base), s * 0.025)
 
 
 @kind("pill-button", required=("size", "color", "text"))
-def pill_button(ctx, w, h, spec):
-    base = d.color(spec["color"])
+def pill_button(ctx, w, h, blueprint):
+    base = d.color(blueprint["color"])
     m = h * 0.06
     d.capsule(ctx, m, m + h * 0.04, w - 2 * m, h - 2 * m)
     ctx.set_source_rgba(0, 0, 0, 0.25)
@@ -423,20 +423,20 @@ def pill_button(ctx, w, h, spec):
     d.fill_stroke(ctx, d.vgradient(m, h - m, [(0, d.shade(base, 0.35)), (0.5, base), (1, d.shade(base, -0.2))]),
                   d.outline_of(base), h * 0.05)
     d.gloss(ctx, w / 2, h * 0.3, w * 0.38, h * 0.16, 0.45)
-    size = d.fit_text_size(ctx, spec["text"], h * 0.52, w * 0.8)
-    d.text(ctx, spec["text"], w / 2, h * 0.47, size, d.color(spec.get("text_color", "#ffffff")),
+    size = d.fit_text_size(ctx, blueprint["text"], h * 0.52, w * 0.8)
+    d.text(ctx, blueprint["text"], w / 2, h * 0.47, size, d.color(blueprint.get("text_color", "#ffffff")),
            d.outline_of(base), h * 0.07)
 
 
 @kind("panel", required=("size", "color"))
-def panel(ctx, w, h, spec):
+def panel(ctx, w, h, blueprint):
     """A rounded board; optional title ribbon, texts and icons as layers."""
-    base = d.color(spec["color"])
-    border = d.color(spec.get("border", "#ffffff"))
-    radius = float(spec.get("radius", min(w, h) * 0.12))
-    bw = float(spec.get("border_width", max(3.0, min(w, h) * 0.035)))
-    top = float(spec.get("top", 0))
-    if spec.get("shadow", True):
+    base = d.color(blueprint["color"])
+    border = d.color(blueprint.get("border", "#ffffff"))
+    radius = float(blueprint.get("radius", min(w, h) * 0.12))
+    bw = float(blueprint.get("border_width", max(3.0, min(w, h) * 0.035)))
+    top = float(blueprint.get("top", 0))
+    if blueprint.get("shadow", True):
         d.rounded_rect(ctx, bw, top + bw * 1.6, w - 2 * bw, h - top - 2 * bw, radius)
         ctx.set_source_rgba(0, 0, 0, 0.22)
         ctx.fill()
@@ -445,7 +445,7 @@ def panel(ctx, w, h, spec):
     inner = bw * 1.1
     d.rounded_rect(ctx, inner, top + inner, w - 2 * inner, h - top - 2 * inner - bw * 0.6, max(1.0, radius - inner * 0.6))
     d.fill_stroke(ctx, d.vgradient(top, h, [(0, d.shade(base, 0.25)), (1, base)]), None)
-    if spec.get("dots"):
+    if blueprint.get("dots"):
         r = d.rng("panel%r%r" % (w, h))
         ctx.save()
         d.rounded_rect(ctx, inner, top + inner, w - 2 * inner, h - top - 2 * inner - bw * 0.6, radius)
@@ -455,10 +455,10 @@ def panel(ctx, w, h, spec):
         ctx.set_source_rgba(1, 1, 1, 0.22)
         ctx.fill()
         ctx.restore()
-    title = spec.get("title")
+    title = blueprint.get("title")
     if title:
-        rib = d.color(spec.get("title_color", "#ff6b6b"))
-        rh = float(spec.get("title_height", 64))
+        rib = d.color(blueprint.get("title_color", "#ff6b6b"))
+        rh = float(blueprint.get("title_height", 64))
         rw = min(w * 0.86, d.text_width(ctx, title, rh * 0.62) + rh * 1.6)
         x0 = (w - rw) / 2
         for side in (-1, 1):
@@ -478,41 +478,41 @@ def panel(ctx, w, h, spec):
 
 
 @kind("text", required=("text",))
-def text_kind(ctx, w, h, spec):
-    fill = d.color(spec.get("color", "#ffffff"))
-    size = float(spec.get("font_size", h * 0.7))
-    size = d.fit_text_size(ctx, spec["text"], size, w * 0.96)
-    stroke = d.color(spec["outline"]) if spec.get("outline") else None
-    halo = d.color(spec["halo"]) if spec.get("halo") else None
-    d.text(ctx, spec["text"], w / 2, h / 2, size, fill, stroke, size * float(spec.get("outline_width", 0.12)),
+def text_kind(ctx, w, h, blueprint):
+    fill = d.color(blueprint.get("color", "#ffffff"))
+    size = float(blueprint.get("font_size", h * 0.7))
+    size = d.fit_text_size(ctx, blueprint["text"], size, w * 0.96)
+    stroke = d.color(blueprint["outline"]) if blueprint.get("outline") else None
+    halo = d.color(blueprint["halo"]) if blueprint.get("halo") else None
+    d.text(ctx, blueprint["text"], w / 2, h / 2, size, fill, stroke, size * float(blueprint.get("outline_width", 0.12)),
            halo, size * 0.3)
 
 
 @kind("icon", required=("icon", "color"))
-def icon_kind(ctx, w, h, spec):
-    fill = d.color(spec["color"])
-    stroke = d.color(spec.get("outline")) if spec.get("outline") else d.outline_of(fill)
-    draw_icon(ctx, spec["icon"], w / 2, h / 2, min(w, h) * 0.9, fill, stroke, min(w, h) * 0.05)
+def icon_kind(ctx, w, h, blueprint):
+    fill = d.color(blueprint["color"])
+    stroke = d.color(blueprint.get("outline")) if blueprint.get("outline") else d.outline_of(fill)
+    draw_icon(ctx, blueprint["icon"], w / 2, h / 2, min(w, h) * 0.9, fill, stroke, min(w, h) * 0.05)
 
 
 @kind("shape", required=("size", "shape", "color"))
-def shape(ctx, w, h, spec):
+def shape(ctx, w, h, blueprint):
     """Plain solid shapes: stencils, dimming masks, simple plates of colour."""
-    c = d.color(spec["color"])
-    inset = float(spec.get("inset", 0))
+    c = d.color(blueprint["color"])
+    inset = float(blueprint.get("inset", 0))
     x, y, sw, sh = inset, inset, w - 2 * inset, h - 2 * inset
-    kind_ = spec["shape"]
+    kind_ = blueprint["shape"]
     if kind_ == "rect":
         ctx.rectangle(x, y, sw, sh)
     elif kind_ == "rounded":
-        d.rounded_rect(ctx, x, y, sw, sh, float(spec.get("radius", min(sw, sh) * 0.2)))
+        d.rounded_rect(ctx, x, y, sw, sh, float(blueprint.get("radius", min(sw, sh) * 0.2)))
     elif kind_ == "ellipse":
         d.ellipse(ctx, w / 2, h / 2, sw / 2, sh / 2)
     elif kind_ == "capsule":
         d.capsule(ctx, x, y, sw, sh)
     else:
         raise ValueError("unknown shape %s" % kind_)
-    feather = float(spec.get("feather", 0))
+    feather = float(blueprint.get("feather", 0))
     if feather > 0:
         ctx.set_source(d.radial(w / 2, h / 2, max(sw, sh) / 2, [(0, c), (1 - feather, c), (1, d.with_alpha(c, 0))]))
         ctx.fill()
@@ -525,12 +525,12 @@ SHAPES = {"rect", "rounded", "ellipse", "capsule"}
 
 
 @kind("tile", required=("size", "color"))
-def tile(ctx, w, h, spec):
+def tile(ctx, w, h, blueprint):
     """A rounded square carrying a smaller picture ("content"); "highlight"
     adds a golden glow ring for the selected state."""
-    base = d.color(spec["color"])
+    base = d.color(blueprint["color"])
     m = min(w, h) * 0.06
-    hl = bool(spec.get("highlight"))
+    hl = bool(blueprint.get("highlight"))
     if hl:
         d.rounded_rect(ctx, 1, 1, w - 2, h - 2, min(w, h) * 0.26)
         ctx.set_source(d.radial(w / 2, h / 2, max(w, h) * 0.7, [(0.5, d.color("#fff27a")), (1, d.color("#ffb400"))]))
@@ -543,24 +543,24 @@ def tile(ctx, w, h, spec):
     d.fill_stroke(ctx, d.vgradient(m, h - m, [(0, d.shade(base, 0.45 if hl else 0.3)), (1, base)]),
                   d.outline_of(base) if not hl else d.color("#e08a00"), min(w, h) * 0.035)
     d.gloss(ctx, w / 2, h * 0.25, w * 0.34, h * 0.12, 0.35)
-    content = spec.get("content")
+    content = blueprint.get("content")
     if content:
         cw, ch = size_of(content)
-        fit = float(spec.get("fit", 0.74)) * min(w / cw, h / ch)
+        fit = float(blueprint.get("fit", 0.74)) * min(w / cw, h / ch)
         ctx.save()
         ctx.translate(w / 2, h / 2)
         ctx.scale(fit, fit)
         ctx.translate(-cw / 2, -ch / 2)
         draw_spec(ctx, content, cw, ch)
         ctx.restore()
-    label = spec.get("label")
+    label = blueprint.get("label")
     if label:
         d.text(ctx, label, w / 2, h * 0.86, h * 0.16, (1, 1, 1, 1), d.outline_of(base), h * 0.03)
 
 
 @kind("check", required=("size",))
-def check(ctx, w, h, spec):
-    base = d.color(spec.get("color", "#3cc84a"))
+def check(ctx, w, h, blueprint):
+    base = d.color(blueprint.get("color", "#3cc84a"))
     s = min(w, h)
     d.ellipse(ctx, w / 2, h / 2 + s * 0.02, s * 0.44, s * 0.44)
     ctx.set_source_rgba(0, 0, 0, 0.25)
@@ -574,12 +574,12 @@ def check(ctx, w, h, spec):
 # ------------------------------------------------------------------ hints
 
 @kind("arrow", required=("size", "direction"))
-def arrow(ctx, w, h, spec):
+def arrow(ctx, w, h, blueprint):
     """A fat arrow whose tip touches the picture's edge in its direction;
     style "circle" draws a round stirring arrow instead."""
-    base = d.color(spec.get("color", "#ffd12e"))
+    base = d.color(blueprint.get("color", "#ffd12e"))
     lw = min(w, h) * 0.05
-    if spec.get("style") == "circle":
+    if blueprint.get("style") == "circle":
         cx, cy, r = w / 2, h / 2, min(w, h) * 0.33
         for colour, width in ((d.outline_of(base), min(w, h) * 0.16 + 2 * lw), (base, min(w, h) * 0.16)):
             ctx.new_path()
@@ -596,7 +596,7 @@ def arrow(ctx, w, h, spec):
         ctx.close_path()
         d.fill_stroke(ctx, base, d.outline_of(base), lw)
         return
-    direction = spec["direction"]
+    direction = blueprint["direction"]
     ctx.save()
     angle = {"right": 0, "down": 90, "left": 180, "up": 270}[direction]
     ctx.translate(w / 2, h / 2)
@@ -615,18 +615,18 @@ def arrow(ctx, w, h, spec):
     ctx.restore()
 
 
-def _skin(spec):
-    return d.color(spec.get("skin", "#ffd6b0"))
+def _skin(blueprint):
+    return d.color(blueprint.get("skin", "#ffd6b0"))
 
 
 @kind("hand", required=("size",))
-def hand(ctx, w, h, spec):
+def hand(ctx, w, h, blueprint):
     """A cartoon hand. pose "point": index finger tip at (0.1 w, 0.04 h);
     pose "shake": an open hand with motion marks."""
-    skin = _skin(spec)
+    skin = _skin(blueprint)
     line = d.color("#b36e3c")
     lw = min(w, h) * 0.04
-    if spec.get("pose", "point") == "shake":
+    if blueprint.get("pose", "point") == "shake":
         cx, cy = w / 2, h * 0.6
         for i, (dx, ln) in enumerate(((-0.22, 0.34), (-0.08, 0.4), (0.06, 0.38), (0.19, 0.3))):
             d.capsule(ctx, cx + dx * w - 0.06 * w, cy - ln * h, 0.12 * w, ln * h + 0.1 * h)
@@ -685,10 +685,10 @@ def hand(ctx, w, h, spec):
 # ----------------------------------------------------------- timer bars
 
 @kind("bar", required=("size", "part"))
-def bar(ctx, w, h, spec):
+def bar(ctx, w, h, blueprint):
     """Cooking-timer pieces: part "fill" (white, tinted by the game),
     "frame" (the track under the fill) and "mask" (stencil of the fill)."""
-    part = spec["part"]
+    part = blueprint["part"]
     r = h / 2
     if part == "fill":
         d.rounded_rect(ctx, 0, 0, w, h, r)
@@ -698,7 +698,7 @@ def bar(ctx, w, h, spec):
     elif part == "frame":
         d.rounded_rect(ctx, 1, 1, w - 2, h - 2, r)
         d.fill_stroke(ctx, d.color("#5b3a1e"), d.color("#ffffff"), 2.5)
-        inset = float(spec.get("inset", 5))
+        inset = float(blueprint.get("inset", 5))
         d.rounded_rect(ctx, inset, inset, w - 2 * inset, h - 2 * inset, r - inset)
         d.fill_stroke(ctx, d.color("#2d1b0e"), None)
     elif part == "mask":
@@ -712,12 +712,12 @@ def bar(ctx, w, h, spec):
 # ------------------------------------------------------ particle textures
 
 @kind("sprite", required=("size", "shape"))
-def sprite(ctx, w, h, spec):
+def sprite(ctx, w, h, blueprint):
     """White particle textures, tinted by the emitter's colours."""
     s = min(w, h)
     cx, cy = w / 2, h / 2
-    c = d.color(spec.get("color", "#ffffff"))
-    form = spec["shape"]
+    c = d.color(blueprint.get("color", "#ffffff"))
+    form = blueprint["shape"]
     if form == "star":
         d.ellipse(ctx, cx, cy, s * 0.5, s * 0.5)
         ctx.set_source(d.radial(cx, cy, s * 0.5, [(0, d.with_alpha(c, 0.5)), (1, d.with_alpha(c, 0))]))
@@ -794,9 +794,9 @@ SPRITES = {"star", "soft", "puff", "confetti", "drop", "flake", "leaf", "bubble"
 # ------------------------------------------------------------------ logo
 
 @kind("logo", required=("size", "lines"))
-def logo(ctx, w, h, spec):
-    lines = spec["lines"]
-    colours = [d.color(c) for c in spec.get("colors", ["#ffcf3a", "#ff7a2a"])]
+def logo(ctx, w, h, blueprint):
+    lines = blueprint["lines"]
+    colours = [d.color(c) for c in blueprint.get("colors", ["#ffcf3a", "#ff7a2a"])]
     n = len(lines)
     lh = h / (n + 0.4)
     for i, line in enumerate(lines):
@@ -808,11 +808,11 @@ def logo(ctx, w, h, spec):
 
 
 @kind("fit", required=("size", "content"))
-def fit(ctx, w, h, spec):
+def fit(ctx, w, h, blueprint):
     """Another picture scaled down to fit the box, centred (list icons)."""
-    content = spec["content"]
+    content = blueprint["content"]
     cw, ch = size_of(content)
-    s = float(spec.get("fit", 0.92)) * min(w / cw, h / ch)
+    s = float(blueprint.get("fit", 0.92)) * min(w / cw, h / ch)
     ctx.translate(w / 2, h / 2)
     ctx.scale(s, s)
     ctx.translate(-cw / 2, -ch / 2)
@@ -820,12 +820,12 @@ def fit(ctx, w, h, spec):
 
 
 @kind("frame", required=("size",))
-def frame(ctx, w, h, spec):
+def frame(ctx, w, h, blueprint):
     """A dashed rounded outline with nothing inside (the frame around a
     picked decoration; it is stretched as a nine-slice picture)."""
-    c = d.color(spec.get("color", "#ffffff"))
-    lw = float(spec.get("line_width", 3))
-    r = float(spec.get("radius", min(w, h) * 0.2))
+    c = d.color(blueprint.get("color", "#ffffff"))
+    lw = float(blueprint.get("line_width", 3))
+    r = float(blueprint.get("radius", min(w, h) * 0.2))
     d.rounded_rect(ctx, lw, lw, w - 2 * lw, h - 2 * lw, r)
     ctx.set_line_width(lw + 2)
     ctx.set_source_rgba(0, 0, 0, 0.35)
