@@ -9,17 +9,21 @@
 
 using namespace engine;
 
-// Loading, the home screen, start, the first step with its bar, and the
-// leave-page dialog opened and closed with the back key.
+// Loading, the home screen after its intro, start, the style choice, the
+// regular style, the first step with its bar, and the leave-page dialog
+// opened and closed with the back key.
 static std::vector<ScriptedPlayer::Step> defaultSteps() {
   using S = ScriptedPlayer::Step;
   return {
       {S::Wait, 1.0f, {}, {}, ""},
       {S::Screenshot, 0, {}, {}, "01-loading.png"},
-      {S::Wait, 6.0f, {}, {}, ""},
+      {S::Wait, 17.0f, {}, {}, ""},
       {S::Screenshot, 0, {}, {}, "02-home.png"},
       {S::Tap, 0, {320, 400}, {}, ""},
-      {S::Wait, 1.5f, {}, {}, ""},
+      {S::Wait, 4.0f, {}, {}, ""},
+      {S::Screenshot, 0, {}, {}, "02b-style-choice.png"},
+      {S::Tap, 0, {230, 804}, {}, ""},
+      {S::Wait, 7.5f, {}, {}, ""},
       {S::Screenshot, 0, {}, {}, "03-first-step.png"},
       {S::Back, 0, {}, {}, ""},
       {S::Wait, 0.8f, {}, {}, ""},
