@@ -1,6 +1,7 @@
 #include "scenes/GrillSausageScene.h"
 
 #include "app/GameUIEvent.h"
+#include "bridges/Analytics.h"
 #include "scenes/SceneTitle.h"
 #include "ui/GameUILayoutLayer.h"
 
@@ -15,4 +16,9 @@ bool GrillSausageScene::init() {
 void GrillSausageScene::_initData() {
   sceneStep = kStepGrillSausage;
   SingleTon<GameUIEvent>::getInstance()->currentStep = kStepGrillSausage;
+}
+
+void GrillSausageScene::onEnter() {
+  ExtensionScene::onEnter();
+  Analytics::getInstance()->sendScreenEvent("yumbo0.0_gorvin_regular");
 }

@@ -1,6 +1,7 @@
 #include "scenes/MixFlourScene.h"
 
 #include "app/GameUIEvent.h"
+#include "bridges/Analytics.h"
 #include "scenes/SceneTitle.h"
 #include "ui/GameUILayoutLayer.h"
 
@@ -15,4 +16,9 @@ bool MixFlourScene::init() {
 void MixFlourScene::_initData() {
   sceneStep = kStepMixFlour;
   SingleTon<GameUIEvent>::getInstance()->currentStep = kStepMixFlour;
+}
+
+void MixFlourScene::onEnter() {
+  ExtensionScene::onEnter();
+  Analytics::getInstance()->sendScreenEvent("yumbo0.0_gorvin_japanese");
 }

@@ -9,5 +9,7 @@ class MixFlourScene : public ExtensionScene {
  public:
   SCENE_FACTORIES(MixFlourScene)
   bool init() override;
+  // Reports the line's screen to the host's analytics each time it enters.
+  void onEnter() override;
   virtual void _initData();
 };

@@ -17,6 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "TestApp.h"
+#include "app/GameApplication.h"
+#include "app/GameDataManager.h"
+#include "app/GameDefines.h"
+#include "engine/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "scenes/GrillSausageScene.h"
+#include "scenes/HomeScene.h"
+#include "ui/GameUILayoutLayer.h"
 #include "bridges/AdsJNI.h"
 #include "bridges/Analytics.h"
 #include "bridges/AnalyticsJNI.h"
@@ -834,3 +843,75 @@ TEST_F(HostTest, FullScreenEventsFromJavaThreadsCountOnTheMainThread) {
 }
 
 }  // namespace
+
+using namespace engine;
+using testing_support::TestApp;
+
+namespace road {
+template <class T>
+T* runningLayer(TestApp& app) {
+  Scene* s = app.director()->getRunningScene();
+  if (!s) return nullptr;
+  for (Node* c : s->getChildren())
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+Vec2 centreOf(Node* n) {
+  Size s = n->getContentSize();
+  return n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+ui::Button* choiceButton(ExtensionScene* scene, int tag) {
+  for (Node* n : scene->uiLayer->getChildren())
+    for (Node* child : n->getChildren())
+      if (auto* b = dynamic_cast<ui::Button*>(child); b && b->getTag() == tag) return b;
+  return nullptr;
+}
+
+// Only the calls this road is about: screens and ad requests.
+std::vector<std::string> roadCalls() {
+  std::vector<std::string> out;
+  for (const std::string& c : calls())
+    if (c.rfind("AnalyticsCenterJni.sendScreenEvent", 0) == 0 || c.rfind("CrosspromoAdsJni.show", 0) == 0 ||
+        c == "BannerAdsJni.preload()")
+      out.push_back(c);
+  return out;
+}
+}  // namespace road
+
+// The home road as a player walks it: the game's requests to the host and
+// the analytics screens arrive in order.
+TEST_F(HostTest, TheHomeRoadSendsItsScreensAndAdRequestsInOrder) {
+#ifdef SNACK_ASSET_ROOT
+  FileUtils::getInstance()->setResourceRoot(SNACK_ASSET_ROOT);
+#endif
+  clearCalls();
+  TestApp app;
+  GameApplication game;
+  ASSERT_TRUE(game.launch());
+  HomeScene* home = nullptr;
+  for (int i = 0; i < 60 * 12 && !home; ++i) {
+    app.tick();
+    drain();
+    if (!app.director()->getRunningScene()->isTransition()) home = road::runningLayer<HomeScene>(app);
+  }
+  ASSERT_NE(home, nullptr);
+  app.tickSeconds(11.2f);  // the intro
+  app.tap(road::centreOf(home->uiLayout->getButton(kTagStart)));
+  app.tickSeconds(3.8f);
+  ui::Button* regular = road::choiceButton(home, 0);
+  ASSERT_NE(regular, nullptr);
+  app.tap(road::centreOf(regular));
+  app.tickSeconds(7.0f);
+  drain();
+  ASSERT_NE(road::runningLayer<GrillSausageScene>(app), nullptr);
+  EXPECT_EQ(SingleTon<GameDataManager>::getInstance()->packageStyle, 0);
+  EXPECT_EQ(road::roadCalls(), (std::vector<std::string>{
+                             "BannerAdsJni.preload()",  // the loading scene asks the host to preload
+                             "AnalyticsCenterJni.sendScreenEvent(yumbo0.0_gorvin_home)",
+                             "CrosspromoAdsJni.show()",  // the home scene's entry
+                             "CrosspromoAdsJni.show()",  // the chosen style
+                             "AnalyticsCenterJni.sendScreenEvent(yumbo0.0_gorvin_regular)",
+                         }));
+}
