@@ -536,13 +536,14 @@ TEST_F(ButtonTest, ControlButtonHandlersCanBeRemovedAndMayDeleteTheButton) {
   EXPECT_EQ(removed, 1) << "still there for touch down";
   EXPECT_EQ(kept, 1);
   // A close button that deletes its holder on touch-up-inside.
-  Node* sticker = Node::create();
+  RefPtr<Node> sticker = Node::create();  // held, so it can be looked at after it leaves
   scene->addChild(sticker);
   ControlButton* close = ControlButton::create(Scale9Sprite::create("close.png"));
   close->setPreferredSize(Size(64, 64));
   close->setPosition(100, 100);
   sticker->addChild(close);
-  close->addTargetWithActionForControlEvents([sticker](Ref*, CE) { sticker->removeFromParent(); }, CE::TOUCH_UP_INSIDE);
+  Node* holder = sticker.get();
+  close->addTargetWithActionForControlEvents([holder](Ref*, CE) { holder->removeFromParent(); }, CE::TOUCH_UP_INSIDE);
   app.tap(Vec2(80, 80));
   EXPECT_EQ(sticker->getParent(), nullptr) << "64 x 64 around (100, 100) takes (80, 80)";
 }
