@@ -74,11 +74,8 @@ void ExtensionScene::onKeyBackClicked() {
     open->removeFromParent();
     return;
   }
-  Dialog* dialog = Dialog::create(Size(504, 360), nullptr, 2);
+  Dialog* dialog = Dialog::showOnRunningScene(Size(504, 360), 2, "Are you sure you want to leave this page?");
   if (!dialog) return;
-  dialog->setContentText("Are you sure you want to leave this page?");
-  running->addChild(dialog, 9999, 9999);
-  dialog->setPosition(Director::getInstance()->getVisibleOrigin());
   dialog->onConfirm = [](void*) {
     SingleTon<AudioHelp>::getInstance()->stopLoopEffect();
     SceneManager::popToRootScene();

@@ -45,12 +45,8 @@ void GameUIEvent::onButtonCallback(int tag) {
       KVRMoreGameManager::getInstance()->show(2, nullptr);
       break;
     case 14: {
-      Scene* running = Director::getInstance()->getRunningScene();
-      Dialog* dialog = running ? Dialog::create(Size(504, 360), nullptr, 2) : nullptr;
+      Dialog* dialog = Dialog::showOnRunningScene(Size(504, 360), 2, "Do you want to start over with a new food?");
       if (!dialog) break;
-      dialog->setContentText("Do you want to start over with a new food?");
-      running->addChild(dialog, 9999, 9999);
-      dialog->setPosition(Director::getInstance()->getVisibleOrigin());
       dialog->onConfirm = [](void*) {
         AudioHelp* a = SingleTon<AudioHelp>::getInstance();
         a->resetEffect();

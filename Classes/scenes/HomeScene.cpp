@@ -201,11 +201,8 @@ void HomeScene::onKeyBackClicked() {
     open->removeFromParent();
     return;
   }
-  Dialog* dialog = Dialog::create(Size(451, 446), nullptr, 2);
+  Dialog* dialog = Dialog::showOnRunningScene(Size(451, 446), 2, "Are you sure you want to quit the game?");
   if (!dialog) return;
-  dialog->setContentText("Are you sure you want to quit the game?");
-  running->addChild(dialog, Dialog::kDialogTag, Dialog::kDialogTag);
-  dialog->setPosition(Director::getInstance()->getVisibleOrigin());
   dialog->onConfirm = [](void*) {
     Analytics::getInstance()->endSession();
     Director::getInstance()->end();

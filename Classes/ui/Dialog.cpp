@@ -28,6 +28,16 @@ Sprite* pictureOrEmpty(const std::string& file) {
 }
 }  // namespace
 
+Dialog* Dialog::showOnRunningScene(const Size& size, int buttonType, const char* text) {
+  Scene* running = Director::getInstance()->getRunningScene();
+  Dialog* dialog = running ? create(size, nullptr, buttonType) : nullptr;
+  if (!dialog) return nullptr;
+  dialog->setContentText(text);
+  running->addChild(dialog, kDialogTag, kDialogTag);
+  dialog->setPosition(Director::getInstance()->getVisibleOrigin());
+  return dialog;
+}
+
 Dialog* Dialog::create(const Size& size, void* userPointer, int buttonType) {
   auto* dialog = new (std::nothrow) Dialog();
   if (!dialog) return nullptr;

@@ -40,6 +40,10 @@ class Dialog : public engine::LayerColor {
   std::function<void(void*)> onConfirm;
 
   static Dialog* create(const engine::Size& size, void* userPointer, int buttonType);
+  // The game's way to ask: a dialog with the text, added to the running scene
+  // with z-order and tag kDialogTag at the visible origin. Null without a
+  // running scene.
+  static Dialog* showOnRunningScene(const engine::Size& size, int buttonType, const char* text);
   ~Dialog() override;
   bool init() override;
 
