@@ -1,5 +1,7 @@
 #include "engine/GLView.h"
 
+#include "engine/GLFramebuffer.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2ext.h>
@@ -46,10 +48,6 @@ bool hasExtension(const char* list, const char* name) {
     if (startOk && endOk) return true;
   }
   return false;
-}
-
-bool hasGLExtension(const char* name) {
-  return hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 int keyCodeForSdlKey(SDL_Keycode key) {

@@ -1,5 +1,7 @@
 #include "engine/RenderTexture.h"
 
+#include "engine/GLFramebuffer.h"
+
 #include <GLES2/gl2ext.h>
 
 #include <cstring>
@@ -20,18 +22,6 @@ namespace {
 
 constexpr const char* kBackgroundEvent = "event_come_to_background";
 constexpr const char* kForegroundEvent = "event_come_to_foreground";
-
-bool glHasExtension(const char* name) {
-  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!list) return false;
-  size_t n = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
-    bool startOk = p == list || p[-1] == ' ';
-    bool endOk = p[n] == '\0' || p[n] == ' ';
-    if (startOk && endOk) return true;
-  }
-  return false;
-}
 
 bool glExtensionPrefix(const char* prefix) {
   const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -135,32 +125,11 @@ bool RenderTexture::createGLObjects(const void* pixels) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
 
   if (_depthStencilFormat == GL_DEPTH24_STENCIL8_OES) {
-    if (glHasExtension("GL_OES_packed_depth_stencil")) {
-      glGenRenderbuffers(1, &_depthRenderBuffer);
-      glBindRenderbuffer(GL_RENDERBUFFER, _depthRenderBuffer);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthRenderBuffer);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthRenderBuffer);
-    } else {
-      glGenRenderbuffers(1, &_depthRenderBuffer);
-      glBindRenderbuffer(GL_RENDERBUFFER, _depthRenderBuffer);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, _width, _height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthRenderBuffer);
-      glGenRenderbuffers(1, &_stencilRenderBuffer);
-      glBindRenderbuffer(GL_RENDERBUFFER, _stencilRenderBuffer);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, _width, _height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _stencilRenderBuffer);
-    }
+    attachDepthStencil(_width, _height, _depthRenderBuffer, _stencilRenderBuffer);
   } else if (_depthStencilFormat == GL_STENCIL_INDEX8) {
-    glGenRenderbuffers(1, &_stencilRenderBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _stencilRenderBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, _width, _height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _stencilRenderBuffer);
+    _stencilRenderBuffer = attachRenderbuffer(GL_STENCIL_INDEX8, GL_STENCIL_ATTACHMENT, _width, _height);
   } else if (_depthStencilFormat != 0) {
-    glGenRenderbuffers(1, &_depthRenderBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthRenderBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, _depthStencilFormat, _width, _height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthRenderBuffer);
+    _depthRenderBuffer = attachRenderbuffer(_depthStencilFormat, GL_DEPTH_ATTACHMENT, _width, _height);
   }
 
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
