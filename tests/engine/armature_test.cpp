@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include "engine/TextureCache.h"
 
 using namespace engine;
+using testing_support::colorsClose;
+using testing_support::writePicture;
 using testing_support::TestApp;
 
 static_assert(START == 0 && COMPLETE == 1 && LOOP_COMPLETE == 2, "the game listens for COMPLETE as 1");
@@ -29,12 +33,6 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
 const Color4B kNone(0, 0, 0, 255);  // the screen's clear colour
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-void writePicture(const std::string& path, int w, int h, const std::vector<Color4B>& px) {
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(&px[0].r, px.size() * 4, w, h, 8));
-  ASSERT_TRUE(image.saveToFile(path, false));
-}
 
 std::string frameEntry(const std::string& name, const std::string& rect, const std::string& offset,
                        const std::string& source) {
@@ -140,10 +138,6 @@ class ArmatureTest : public ::testing::Test {
     return Color4B(c.r, c.g, c.b, 255);
   }
 
-  static bool close(const Color4B& a, const Color4B& b) {
-    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-  }
-
   TestApp app;
   Scene* scene = nullptr;
   ArmatureDataManager* manager = nullptr;
@@ -234,7 +228,7 @@ TEST_F(ArmatureTest, BonesDrawTheirDisplaysInZOrderWithTheArmaturesTransform) {
     c.change();
     for (const Probe& p : c.probes) {
       Color4B got = screen(p.x, p.y);
-      EXPECT_TRUE(close(got, p.want)) << c.name << " at (" << p.x << ", " << p.y << "): " << str(got) << " instead of "
+      EXPECT_TRUE(colorsClose(got, p.want)) << c.name << " at (" << p.x << ", " << p.y << "): " << str(got) << " instead of "
                                       << str(p.want);
     }
   }
@@ -249,7 +243,7 @@ TEST_F(ArmatureTest, BonesDrawTheirDisplaysInZOrderWithTheArmaturesTransform) {
   arm->setLocalZOrder(2);
   arm->removeFromParent();
   EXPECT_EQ(a->getBoundingBoxInArmature(), Rect(95, 45, 10, 10));
-  EXPECT_TRUE(close(screen(520, 580), Color4B(128, 0, 0, 255)));
+  EXPECT_TRUE(colorsClose(screen(520, 580), Color4B(128, 0, 0, 255)));
 }
 
 TEST_F(ArmatureTest, MovementEventsTellStartCompleteAndLoopCompleteWithTheMovementId) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,23 +22,14 @@
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;
+using testing_support::colorsClose;
+using testing_support::writePicture;
 using testing_support::TestApp;
 
 namespace {
 
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255), kNone(0, 0, 0, 255);
-
-bool close(const Color4B& a, const Color4B& b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-void writePicture(const std::string& path, int w, int h, Color4B color) {
-  std::vector<Color4B> px(static_cast<size_t>(w * h), color);
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(&px[0].r, px.size() * 4, w, h, 8));
-  ASSERT_TRUE(image.saveToFile(path, false));
-}
 
 class ButtonTest : public ::testing::Test {
  protected:
@@ -173,42 +166,42 @@ TEST_F(ButtonTest, ButtonShowsThePictureOfItsState) {
   EXPECT_EQ(button->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
   button->setPosition(300, 300);
   scene->addChild(button);
-  EXPECT_TRUE(close(at(app, 300, 300), kRed));
-  EXPECT_TRUE(close(at(app, 322, 300), kNone)) << "40 wide";
+  EXPECT_TRUE(colorsClose(at(app, 300, 300), kRed));
+  EXPECT_TRUE(colorsClose(at(app, 322, 300), kNone)) << "40 wide";
   app.touchDown(Vec2(300, 300));
-  EXPECT_TRUE(close(at(app, 300, 300), kGreen)) << "pressed";
+  EXPECT_TRUE(colorsClose(at(app, 300, 300), kGreen)) << "pressed";
   app.touchMove(Vec2(400, 300));
-  EXPECT_TRUE(close(at(app, 300, 300), kRed)) << "finger off the button";
+  EXPECT_TRUE(colorsClose(at(app, 300, 300), kRed)) << "finger off the button";
   app.touchUp(Vec2(400, 300));
   button->setEnabled(false);
-  EXPECT_TRUE(close(at(app, 300, 300), kBlue)) << "disabled";
+  EXPECT_TRUE(colorsClose(at(app, 300, 300), kBlue)) << "disabled";
   button->setEnabled(true);
-  EXPECT_TRUE(close(at(app, 300, 300), kRed));
+  EXPECT_TRUE(colorsClose(at(app, 300, 300), kRed));
   // Not bright: the disabled picture on a button that still takes taps.
   int clicks = 0;
   button->addClickEventListener([&](Ref*) { ++clicks; });
   button->setBright(false);
-  EXPECT_TRUE(close(at(app, 300, 300), kBlue));
+  EXPECT_TRUE(colorsClose(at(app, 300, 300), kBlue));
   app.tap(Vec2(300, 300));
   EXPECT_EQ(clicks, 1);
   button->setBright(true);
-  EXPECT_TRUE(close(at(app, 300, 300), kRed));
+  EXPECT_TRUE(colorsClose(at(app, 300, 300), kRed));
 
   // One picture for every state, as the game's buttons load them.
   ui::Button* single = ui::Button::create("pressed.png", "pressed.png", "pressed.png");
   single->setPosition(100, 100);
   scene->addChild(single);
   single->setEnabled(false);
-  EXPECT_TRUE(close(at(app, 100, 100), kGreen));
+  EXPECT_TRUE(colorsClose(at(app, 100, 100), kGreen));
   // No pressed or disabled picture: the normal one shows in those states.
   ui::Button* plain = ui::Button::create("normal.png");
   plain->setPosition(500, 500);
   scene->addChild(plain);
   app.touchDown(Vec2(500, 500));
-  EXPECT_TRUE(close(at(app, 500, 500), kRed));
+  EXPECT_TRUE(colorsClose(at(app, 500, 500), kRed));
   app.touchUp(Vec2(500, 500));
   plain->setEnabled(false);
-  EXPECT_TRUE(close(at(app, 500, 500), kRed));
+  EXPECT_TRUE(colorsClose(at(app, 500, 500), kRed));
 }
 
 TEST_F(ButtonTest, HiddenDisabledOrTouchlessButtonsTakeNoTouch) {
@@ -259,10 +252,10 @@ TEST_F(ButtonTest, PressedZoomGrowsThePicturesAndEasesBack) {
     button->setZoomScale(c.zoom);
     button->setPosition(300, 300);
     scene->addChild(button);
-    EXPECT_TRUE(close(at(app, c.probeX, 300), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(at(app, c.probeX, 300), kNone)) << c.name;
     app.touchDown(Vec2(300, 300));
     app.tickSeconds(0.2f);
-    EXPECT_TRUE(close(at(app, c.probeX, 300), c.grown ? kRed : kNone)) << c.name << ": pressed";
+    EXPECT_TRUE(colorsClose(at(app, c.probeX, 300), c.grown ? kRed : kNone)) << c.name << ": pressed";
     EXPECT_FLOAT_EQ(button->getPressedZoomNode()->getScale(), c.action ? 1 + c.zoom : 1.0f) << c.name;
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f) << c.name << ": the button node keeps its scale";
     app.touchUp(Vec2(300, 300));
@@ -273,7 +266,7 @@ TEST_F(ButtonTest, PressedZoomGrowsThePicturesAndEasesBack) {
     }
     app.tickSeconds(0.2f);
     EXPECT_FLOAT_EQ(button->getPressedZoomNode()->getScale(), 1.0f) << c.name << ": back on release";
-    EXPECT_TRUE(close(at(app, c.probeX, 300), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(at(app, c.probeX, 300), kNone)) << c.name;
     button->removeFromParent();
   }
   // A button scaled by its own action zooms on top of it.
@@ -284,7 +277,7 @@ TEST_F(ButtonTest, PressedZoomGrowsThePicturesAndEasesBack) {
   scene->addChild(pulsing);
   app.touchDown(Vec2(300, 300));
   app.tickSeconds(0.2f);
-  EXPECT_TRUE(close(at(app, 343, 300), kRed)) << "40 x 2 x 1.1 = 88 wide";
+  EXPECT_TRUE(colorsClose(at(app, 343, 300), kRed)) << "40 x 2 x 1.1 = 88 wide";
   app.touchUp(Vec2(300, 300));
 }
 
@@ -297,11 +290,11 @@ TEST_F(ButtonTest, ButtonSizesPicturesFromFramesAndMissingFiles) {
   EXPECT_EQ(wide->getContentSize(), Size(100, 50));
   wide->setPosition(300, 300);
   scene->addChild(wide);
-  EXPECT_TRUE(close(at(app, 345, 320), kRed));
-  EXPECT_TRUE(close(at(app, 352, 300), kNone));
+  EXPECT_TRUE(colorsClose(at(app, 345, 320), kRed));
+  EXPECT_TRUE(colorsClose(at(app, 352, 300), kNone));
   app.tap(Vec2(345, 320));
   app.touchDown(Vec2(345, 320));
-  EXPECT_TRUE(close(at(app, 345, 320), kGreen)) << "the pressed picture stretches too";
+  EXPECT_TRUE(colorsClose(at(app, 345, 320), kGreen)) << "the pressed picture stretches too";
   app.touchUp(Vec2(345, 320));
   wide->removeFromParent();
 
@@ -319,7 +312,7 @@ TEST_F(ButtonTest, ButtonSizesPicturesFromFramesAndMissingFiles) {
   EXPECT_EQ(framed->getContentSize(), Size(20, 10));
   framed->setPosition(100, 100);
   scene->addChild(framed);
-  EXPECT_TRUE(close(at(app, 100, 100), kGreen));
+  EXPECT_TRUE(colorsClose(at(app, 100, 100), kGreen));
 
   // A missing picture: one log line and an empty button that still works.
   app.log().clear();
@@ -559,9 +552,9 @@ TEST_F(ButtonTest, ControlButtonSizesItsBackgroundAndTitle) {
   scene->addChild(plain);
   // The background fills the 64 x 48 box around (300, 300).
   for (Vec2 p : {Vec2(270, 277), Vec2(329, 322), Vec2(300, 300)})
-    EXPECT_TRUE(close(app.screenPixel(static_cast<int>(p.x), static_cast<int>(p.y)), kRed)) << p.x << "," << p.y;
+    EXPECT_TRUE(colorsClose(app.screenPixel(static_cast<int>(p.x), static_cast<int>(p.y)), kRed)) << p.x << "," << p.y;
   for (Vec2 p : {Vec2(266, 300), Vec2(300, 326)})
-    EXPECT_TRUE(close(app.screenPixel(static_cast<int>(p.x), static_cast<int>(p.y)), kNone)) << p.x << "," << p.y;
+    EXPECT_TRUE(colorsClose(app.screenPixel(static_cast<int>(p.x), static_cast<int>(p.y)), kNone)) << p.x << "," << p.y;
 
   if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "needs fonts-dejavu-core (scripts/setup.sh)";
   Label* title = Label::createWithTTF("Go on", kFont, 24);

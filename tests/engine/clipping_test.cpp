@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -20,6 +22,7 @@
 #include "engine/TextureCache.h"
 
 using namespace engine;
+using testing_support::colorsCloseWithAlpha;
 using testing_support::TestApp;
 
 namespace {
@@ -44,11 +47,6 @@ Color4B at(const Image* img, int col, int row) {
   }
   const unsigned char* p = img->getData() + (static_cast<size_t>(row) * img->getWidth() + col) * 4;
   return Color4B(p[0], p[1], p[2], p[3]);
-}
-
-bool close(const Color4B& a, const Color4B& b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-         std::abs(a.a - b.a) <= tolerance;
 }
 
 std::string str(const Color4B& c) {
@@ -96,7 +94,7 @@ class ClippingTest : public ::testing::Test {
   void expectProbes(Image* img, const std::vector<Probe>& probes, const std::string& what) {
     for (const Probe& p : probes) {
       Color4B got = screen(img, p.x, p.y);
-      EXPECT_TRUE(close(got, p.want)) << what << " at " << p.x << "," << p.y << ": got " << str(got) << " want "
+      EXPECT_TRUE(colorsCloseWithAlpha(got, p.want)) << what << " at " << p.x << "," << p.y << ": got " << str(got) << " want "
                                       << str(p.want);
     }
   }
@@ -245,8 +243,8 @@ TEST_F(ClippingTest, ClipsInsideRenderTexturesWithTheirOwnStencil) {
   withStencil->end();
   Image* img = withStencil->newImage();
   ASSERT_NE(img, nullptr);
-  EXPECT_TRUE(close(at(img, 50, 50), kRed)) << str(at(img, 50, 50));
-  EXPECT_TRUE(close(at(img, 5, 5), Color4B(0, 0, 0, 0))) << str(at(img, 5, 5));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 50, 50), kRed)) << str(at(img, 50, 50));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 5, 5), Color4B(0, 0, 0, 0))) << str(at(img, 5, 5));
   img->release();
 
   // Drawn into a texture while a clipping node of the screen is active: the
@@ -260,12 +258,12 @@ TEST_F(ClippingTest, ClipsInsideRenderTexturesWithTheirOwnStencil) {
   screenClip->addChild(square(kGreen, 0, 0, 400, 400));
   scene->addChild(screenClip);
   Image* shot = app.screenPixels();
-  EXPECT_TRUE(close(screen(shot, 150, 150), kGreen));
-  EXPECT_TRUE(close(screen(shot, 350, 150), kBlack)) << "the screen clip still clips after the texture was drawn";
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 150, 150), kGreen));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 350, 150), kBlack)) << "the screen clip still clips after the texture was drawn";
   img = nested->newImage();
-  EXPECT_TRUE(close(at(img, 50, 50), kRed)) << str(at(img, 50, 50));
-  EXPECT_TRUE(close(at(img, 5, 5), Color4B(0, 0, 0, 0))) << str(at(img, 5, 5));
-  EXPECT_TRUE(close(at(img, 5, 95), kGreen)) << "the screen's stencil test stays out of the texture";
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 50, 50), kRed)) << str(at(img, 50, 50));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 5, 5), Color4B(0, 0, 0, 0))) << str(at(img, 5, 5));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 5, 95), kGreen)) << "the screen's stencil test stays out of the texture";
   img->release();
   screenClip->removeFromParent();
 
@@ -280,7 +278,7 @@ TEST_F(ClippingTest, ClipsInsideRenderTexturesWithTheirOwnStencil) {
   }
   EXPECT_LE(app.log().count("clipping node: the target has no stencil buffer"), 1);
   img = plain->newImage();
-  EXPECT_TRUE(close(at(img, 5, 5), kRed)) << str(at(img, 5, 5));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 5, 5), kRed)) << str(at(img, 5, 5));
   img->release();
 }
 
@@ -352,5 +350,5 @@ TEST_F(ClippingTest, DrawNodeShapesCoverTheirArea) {
   faded->drawSolidRect(Vec2(0, 0), Vec2(50, 50), Color4F(1, 1, 1, 1));
   faded->setOpacity(128);
   scene->addChild(faded);
-  EXPECT_TRUE(close(screen(app.screenPixels(), 25, 25), Color4B(128, 128, 128, 255)));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(app.screenPixels(), 25, 25), Color4B(128, 128, 128, 255)));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,22 +19,13 @@
 #include "engine/TextureCache.h"
 
 using namespace engine;
+using testing_support::colorsClose;
+using testing_support::writePicture;
 using testing_support::TestApp;
 
 namespace {
 
 const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255);
-
-bool close(const Color4B& a, const Color4B& b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-void writePicture(const std::string& path, int w, int h, Color4B color) {
-  std::vector<Color4B> px(static_cast<size_t>(w * h), color);
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(&px[0].r, px.size() * 4, w, h, 8));
-  ASSERT_TRUE(image.saveToFile(path, false));
-}
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -135,19 +128,19 @@ TEST_F(MenuTest, TheItemUnderTheFingerShowsItsSelectedPicture) {
   ASSERT_NE(menu, nullptr);
   menu->alignItemsHorizontallyWithPadding(20);
   scene->addChild(menu);
-  EXPECT_TRUE(close(app.screenPixel(290, 480), kRed));
+  EXPECT_TRUE(colorsClose(app.screenPixel(290, 480), kRed));
   app.touchDown(Vec2(290, 480));
   EXPECT_TRUE(a->isSelected());
   EXPECT_EQ(menu->getSelectedItem(), a);
-  EXPECT_TRUE(close(app.screenPixel(290, 480), kGreen)) << "pressed item shows the selected picture";
-  EXPECT_TRUE(close(app.screenPixel(350, 480), kRed));
+  EXPECT_TRUE(colorsClose(app.screenPixel(290, 480), kGreen)) << "pressed item shows the selected picture";
+  EXPECT_TRUE(colorsClose(app.screenPixel(350, 480), kRed));
   app.touchMove(Vec2(350, 480));
   EXPECT_FALSE(a->isSelected());
   EXPECT_TRUE(b->isSelected());
-  EXPECT_TRUE(close(app.screenPixel(290, 480), kRed));
-  EXPECT_TRUE(close(app.screenPixel(350, 480), kGreen));
+  EXPECT_TRUE(colorsClose(app.screenPixel(290, 480), kRed));
+  EXPECT_TRUE(colorsClose(app.screenPixel(350, 480), kGreen));
   app.touchUp(Vec2(350, 480));
-  EXPECT_TRUE(close(app.screenPixel(350, 480), kRed));
+  EXPECT_TRUE(colorsClose(app.screenPixel(350, 480), kRed));
   EXPECT_EQ(activated, std::vector<std::string>{"b"});
 }
 
@@ -192,8 +185,8 @@ TEST_F(MenuTest, DisabledHiddenOrCoveredItemsAndMenusTakeNoTouch) {
   scene->addChild(menu);
   a->setEnabled(false);
   plain->setEnabled(false);
-  EXPECT_TRUE(close(app.screenPixel(290, 480), kBlue));
-  EXPECT_TRUE(close(app.screenPixel(350, 480), kRed));
+  EXPECT_TRUE(colorsClose(app.screenPixel(290, 480), kBlue));
+  EXPECT_TRUE(colorsClose(app.screenPixel(350, 480), kRed));
 }
 
 TEST_F(MenuTest, OverlappingItemsGoToTheOneInFront) {

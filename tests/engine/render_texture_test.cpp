@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -22,6 +24,7 @@
 #include "engine/TextureCache.h"
 
 using namespace engine;
+using testing_support::colorsCloseWithAlpha;
 using testing_support::TestApp;
 
 namespace {
@@ -48,11 +51,6 @@ Color4B screen(Image* img, int x, int y) {
   Color4B c = at(img, x, img->getHeight() - 1 - y);
   c.a = 255;
   return c;
-}
-
-bool close(const Color4B& a, const Color4B& b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-         std::abs(a.a - b.a) <= tolerance;
 }
 
 std::string str(const Color4B& c) {
@@ -133,7 +131,7 @@ TEST_F(RenderTextureTest, ClearsToAColourAndReadsItBack) {
     EXPECT_EQ(img->getWidth(), 16);
     EXPECT_EQ(img->getHeight(), 8);
     for (auto [col, row] : {std::pair{0, 0}, std::pair{15, 7}, std::pair{8, 4}})
-      EXPECT_TRUE(close(at(img, col, row), c.want, c.tolerance))
+      EXPECT_TRUE(colorsCloseWithAlpha(at(img, col, row), c.want, c.tolerance))
           << Texture2D::getStringForFormat(c.format) << " at " << col << "," << row << ": " << str(at(img, col, row));
   }
 
@@ -155,14 +153,14 @@ TEST_F(RenderTextureTest, VisitedSpriteLandsInTheTextureInItsOwnPixelSpace) {
   Image* img = keep(rt->newImage());
   ASSERT_NE(img, nullptr);
   // Rows top-down: the sprite's top-left quadrant is in the first rows.
-  EXPECT_TRUE(close(at(img, 8, 8), kRed)) << str(at(img, 8, 8));
-  EXPECT_TRUE(close(at(img, 24, 8), kGreen)) << str(at(img, 24, 8));
-  EXPECT_TRUE(close(at(img, 8, 24), kBlue)) << str(at(img, 8, 24));
-  EXPECT_TRUE(close(at(img, 24, 24), kWhite)) << str(at(img, 24, 24));
-  EXPECT_TRUE(close(at(img, 40, 16), kClear)) << str(at(img, 40, 16));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 8, 8), kRed)) << str(at(img, 8, 8));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 24, 8), kGreen)) << str(at(img, 24, 8));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 8, 24), kBlue)) << str(at(img, 8, 24));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 24, 24), kWhite)) << str(at(img, 24, 24));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 40, 16), kClear)) << str(at(img, 40, 16));
   // The screen got none of it.
   Image* shot = app.screenPixels();
-  EXPECT_TRUE(close(screen(shot, 8, 8), Color4B(0, 0, 0, 255)));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 8, 8), Color4B(0, 0, 0, 255)));
 
   // begin() without clearing keeps the picture; a later draw goes on top.
   Sprite* again = quadSprite(2, Vec2(48, 16));
@@ -170,9 +168,9 @@ TEST_F(RenderTextureTest, VisitedSpriteLandsInTheTextureInItsOwnPixelSpace) {
   again->visit(app.director()->getRenderer(), Mat4::IDENTITY, 0);
   rt->end();
   Image* both = keep(rt->newImage());
-  EXPECT_TRUE(close(at(both, 8, 8), kRed));
-  EXPECT_TRUE(close(at(both, 44, 12), kRed)) << str(at(both, 44, 12));
-  EXPECT_TRUE(close(at(both, 52, 20), kWhite)) << str(at(both, 52, 20));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(both, 8, 8), kRed));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(both, 44, 12), kRed)) << str(at(both, 44, 12));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(both, 52, 20), kWhite)) << str(at(both, 52, 20));
 }
 
 TEST_F(RenderTextureTest, NestedBeginEndRestoresTheOuterTargetAndTheScreen) {
@@ -213,20 +211,20 @@ TEST_F(RenderTextureTest, NestedBeginEndRestoresTheOuterTargetAndTheScreen) {
 
   Image* o = keep(outer->newImage());
   Image* i = keep(inner->newImage());
-  EXPECT_TRUE(close(at(o, 4, 28), kBlue)) << "bottom-left blue: " << str(at(o, 4, 28));
-  EXPECT_TRUE(close(at(o, 28, 4), kWhite)) << "top-right white: " << str(at(o, 28, 4));
-  EXPECT_TRUE(close(at(o, 16, 16), kRed)) << str(at(o, 16, 16));
-  EXPECT_TRUE(close(at(i, 8, 8), kGreen)) << str(at(i, 8, 8));
-  EXPECT_TRUE(close(at(i, 15, 0), kGreen)) << "white fell outside the inner texture";
+  EXPECT_TRUE(colorsCloseWithAlpha(at(o, 4, 28), kBlue)) << "bottom-left blue: " << str(at(o, 4, 28));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(o, 28, 4), kWhite)) << "top-right white: " << str(at(o, 28, 4));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(o, 16, 16), kRed)) << str(at(o, 16, 16));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(i, 8, 8), kGreen)) << str(at(i, 8, 8));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(i, 15, 0), kGreen)) << "white fell outside the inner texture";
   Image* t = keep(twin->newImage());
-  EXPECT_TRUE(close(at(t, 4, 28), kClear)) << "the outer texture's draw stayed out of the twin: " << str(at(t, 4, 28));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(t, 4, 28), kClear)) << "the outer texture's draw stayed out of the twin: " << str(at(t, 4, 28));
 
   // Drawing on the screen afterwards still lands in design space.
   outer->setPosition(100, 100);
   scene->addChild(outer);
   Image* shot = app.screenPixels();
-  EXPECT_TRUE(close(screen(shot, 88, 88), Color4B(0, 0, 255, 255))) << str(screen(shot, 88, 88));
-  EXPECT_TRUE(close(screen(shot, 112, 112), kWhite)) << str(screen(shot, 112, 112));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 88, 88), Color4B(0, 0, 255, 255))) << str(screen(shot, 88, 88));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 112, 112), kWhite)) << str(screen(shot, 112, 112));
   app.saveScreenshot("render_texture_nested.png");
 }
 
@@ -256,7 +254,7 @@ TEST_F(RenderTextureTest, SavedFilesKeepAlphaOnlyAsRgbaPng) {
     EXPECT_EQ(img.getWidth(), 8);
     Color4B p = at(&img, 2, 2);
     if (c.alpha) {
-      EXPECT_TRUE(close(p, Color4B(255, 0, 0, 128), 2)) << c.name << " " << str(p);
+      EXPECT_TRUE(colorsCloseWithAlpha(p, Color4B(255, 0, 0, 128), 2)) << c.name << " " << str(p);
     } else {
       EXPECT_GT(p.r, 100) << c.name;
       EXPECT_LT(p.g, 20) << c.name;
@@ -291,7 +289,7 @@ TEST_F(RenderTextureTest, NewImageRowsRunTopDownAndTheCallerOwnsIt) {
   Image* unflipped = keep(rt->newImage(false));
   for (const Row& r : rows) {
     Image* which = r.flip ? img : unflipped;
-    EXPECT_TRUE(close(at(which, 5, r.row), r.want)) << "flip " << r.flip << " row " << r.row << " "
+    EXPECT_TRUE(colorsCloseWithAlpha(at(which, 5, r.row), r.want)) << "flip " << r.flip << " row " << r.row << " "
                                                     << str(at(which, 5, r.row));
   }
 }
@@ -311,16 +309,16 @@ TEST_F(RenderTextureTest, SpriteShowsTheContentUprightCentredOnThePosition) {
   scene->addChild(rt);
   EXPECT_TRUE(rt->getSprite()->isRunning()) << "the sprite enters with its render texture";
   Image* shot = app.screenPixels();
-  EXPECT_TRUE(close(screen(shot, 280, 520), Color4B(255, 0, 0, 255))) << str(screen(shot, 280, 520));
-  EXPECT_TRUE(close(screen(shot, 320, 520), Color4B(0, 255, 0, 255))) << str(screen(shot, 320, 520));
-  EXPECT_TRUE(close(screen(shot, 280, 480), Color4B(0, 0, 255, 255))) << str(screen(shot, 280, 480));
-  EXPECT_TRUE(close(screen(shot, 320, 480), kWhite)) << str(screen(shot, 320, 480));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 280, 520), Color4B(255, 0, 0, 255))) << str(screen(shot, 280, 520));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 320, 520), Color4B(0, 255, 0, 255))) << str(screen(shot, 320, 520));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 280, 480), Color4B(0, 0, 255, 255))) << str(screen(shot, 280, 480));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 320, 480), kWhite)) << str(screen(shot, 320, 480));
   app.saveScreenshot("render_texture_sprite.png");
 
   // Half opacity fades the premultiplied picture evenly.
   rt->getSprite()->setOpacity(128);
   shot = app.screenPixels();
-  EXPECT_TRUE(close(screen(shot, 280, 520), Color4B(128, 0, 0, 255), 3)) << str(screen(shot, 280, 520));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 280, 520), Color4B(128, 0, 0, 255), 3)) << str(screen(shot, 280, 520));
 }
 
 TEST_F(RenderTextureTest, EraserBlendCutsHolesThatReadBackAsTransparent) {
@@ -346,7 +344,7 @@ TEST_F(RenderTextureTest, EraserBlendCutsHolesThatReadBackAsTransparent) {
     for (int col = 0; col < 40; ++col) transparent += at(img, col, row).a == 0;
   EXPECT_EQ(transparent, 400) << "a quarter of the texture is bitten away";
   EXPECT_EQ(at(img, 5, 35).a, 0);
-  EXPECT_TRUE(close(at(img, 30, 5), Color4B(255, 255, 0, 255)));
+  EXPECT_TRUE(colorsCloseWithAlpha(at(img, 30, 5), Color4B(255, 255, 0, 255)));
 }
 
 TEST_F(RenderTextureTest, DepthStencilFormatsGiveTheBuffersAskedFor) {
@@ -384,11 +382,11 @@ TEST_F(RenderTextureTest, AutoDrawRendersChildrenIntoTheTextureEachFrame) {
   rt->setPosition(100, 100);
   scene->addChild(rt);
   Image* shot = app.screenPixels();
-  EXPECT_TRUE(close(screen(shot, 92, 92), Color4B(255, 0, 0, 255))) << str(screen(shot, 92, 92));
-  EXPECT_TRUE(close(screen(shot, 105, 105), Color4B(0, 0, 255, 255))) << str(screen(shot, 105, 105));
-  EXPECT_TRUE(close(screen(shot, 2, 2), Color4B(0, 0, 0, 255))) << "the child is not drawn on the screen itself";
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 92, 92), Color4B(255, 0, 0, 255))) << str(screen(shot, 92, 92));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 105, 105), Color4B(0, 0, 255, 255))) << str(screen(shot, 105, 105));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 2, 2), Color4B(0, 0, 0, 255))) << "the child is not drawn on the screen itself";
   dot->setPosition(15, 15);
   shot = app.screenPixels();
-  EXPECT_TRUE(close(screen(shot, 92, 92), Color4B(0, 0, 255, 255))) << "cleared again before each draw";
-  EXPECT_TRUE(close(screen(shot, 107, 107), Color4B(255, 0, 0, 255)));
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 92, 92), Color4B(0, 0, 255, 255))) << "cleared again before each draw";
+  EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 107, 107), Color4B(255, 0, 0, 255)));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "engine/TextureCache.h"
 
 using namespace engine;
+using testing_support::colorsClose;
+using testing_support::writePicture;
 using testing_support::TestApp;
 
 namespace {
@@ -28,18 +32,8 @@ Color4B pixel(Image* img, int x, int y) {
   return Color4B(p[0], p[1], p[2], 255);
 }
 
-bool close(const Color4B& a, const Color4B& b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
 std::string str(const Color4B& c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
-void writePicture(const std::string& path, int w, int h, const std::vector<Color4B>& px) {
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(&px[0].r, px.size() * 4, w, h, 8));
-  ASSERT_TRUE(image.saveToFile(path, false));
 }
 
 // 12 x 12 with 4-pixel borders, top row first: corners red (top-left), green
@@ -84,7 +78,7 @@ class Scale9Test : public ::testing::Test {
   void expectProbes(Image* img, Vec2 origin, const std::vector<Probe>& probes, const std::string& what) {
     for (const Probe& p : probes) {
       Color4B got = pixel(img, static_cast<int>(origin.x + p.x), static_cast<int>(origin.y + p.y));
-      EXPECT_TRUE(close(got, p.want)) << what << ", " << p.name << ": got " << str(got) << " want " << str(p.want);
+      EXPECT_TRUE(colorsClose(got, p.want)) << what << ", " << p.name << ": got " << str(got) << " want " << str(p.want);
     }
   }
 
@@ -280,7 +274,7 @@ TEST_F(Scale9Test, MissingPicturesGiveAnEmptySpriteThatStillTakesSizes) {
     EXPECT_TRUE(s->getQuads().empty()) << c.name;
     s->setPosition(300, 300);
     scene->addChild(s);
-    EXPECT_TRUE(close(app.screenPixel(300, 300), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(app.screenPixel(300, 300), kNone)) << c.name;
     s->removeFromParent();
   }
   // A picture that arrives later takes the preferred size set before it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,8 @@
 #include "engine/TextureCache.h"
 
 using namespace engine;
+using testing_support::colorsClose;
+using testing_support::writePicture;
 using testing_support::TestApp;
 
 namespace {
@@ -30,22 +34,12 @@ Color4B pixel(Image* img, int x, int y) {
   return Color4B(p[0], p[1], p[2], 255);
 }
 
-bool close(const Color4B& a, const Color4B& b) {
-  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-}
-
 std::string str(const Color4B& c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
 void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-void writePicture(const std::string& path, int w, int h, const std::vector<Color4B>& px) {
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(&px[0].r, px.size() * 4, w, h, 8));
-  ASSERT_TRUE(image.saveToFile(path, false));
 }
 
 // w x h: red top-left, green top-right, blue bottom-left, white bottom-right.
@@ -165,7 +159,7 @@ TEST_F(SpriteFrameCacheTest, AtlasFramesKeepTheirGeometryAndDrawTheirOwnTexels) 
                   {c.dx, -c.dy, c.br, "bottom-right"}};
     for (const Probe& p : probes) {
       Color4B got = pixel(img, static_cast<int>(300 + p.x), static_cast<int>(400 + p.y));
-      EXPECT_TRUE(close(got, p.want)) << c.name << " " << p.where << ": got " << str(got) << " want " << str(p.want);
+      EXPECT_TRUE(colorsClose(got, p.want)) << c.name << " " << p.where << ": got " << str(got) << " want " << str(p.want);
     }
     s->removeFromParent();
   }

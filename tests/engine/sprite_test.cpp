@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PictureHelpers.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "engine/TextureCache.h"
 
 using namespace engine;
+using testing_support::colorsClose;
+using testing_support::writePicture;
 using testing_support::TestApp;
 
 namespace {
@@ -34,21 +38,11 @@ Color4B pixel(Image* img, int x, int y) {
   return Color4B(p[0], p[1], p[2], 255);
 }
 
-bool close(const Color4B& a, const Color4B& b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
 std::string str(const Color4B& c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
 // Pictures from straight RGBA rows, top row first.
-void writePicture(const std::string& path, int w, int h, const std::vector<Color4B>& px) {
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(&px[0].r, px.size() * 4, w, h, 8));
-  ASSERT_TRUE(image.saveToFile(path, false));
-}
-
 // 8 x 8: red top-left, green top-right, blue bottom-left, white bottom-right quadrants.
 std::vector<Color4B> quadrants(int w, int h) {
   std::vector<Color4B> px;
@@ -83,7 +77,7 @@ class SpriteTest : public ::testing::Test {
                   {dx, -dy, br, "bottom-right"}};
     for (const Probe& p : probes) {
       Color4B got = pixel(img, static_cast<int>(c.x + p.x), static_cast<int>(c.y + p.y));
-      EXPECT_TRUE(close(got, p.want)) << what << " " << p.name << ": got " << str(got) << " want " << str(p.want);
+      EXPECT_TRUE(colorsClose(got, p.want)) << what << " " << p.name << ": got " << str(got) << " want " << str(p.want);
     }
   }
 
@@ -129,8 +123,8 @@ TEST_F(SpriteTest, PictureDrawsUprightWithAnchorScaleRotationAndFlips) {
     ASSERT_NE(img, nullptr);
     expectQuadrants(img, centre, 20, 20, c.tl, c.tr, c.bl, c.br, c.name);
     // The 80 x 80 square ends where it should.
-    EXPECT_TRUE(close(pixel(img, static_cast<int>(centre.x + 42), static_cast<int>(centre.y)), kNone)) << c.name;
-    EXPECT_TRUE(close(pixel(img, static_cast<int>(centre.x), static_cast<int>(centre.y - 42)), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(pixel(img, static_cast<int>(centre.x + 42), static_cast<int>(centre.y)), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(pixel(img, static_cast<int>(centre.x), static_cast<int>(centre.y - 42)), kNone)) << c.name;
     if (c.rotation == 90) app.saveScreenshot("sprite_rotated.png");
     s->removeFromParent();
   }
@@ -252,7 +246,7 @@ TEST_F(SpriteTest, OpacityAndColourArePremultipliedForPremultipliedTextures) {
     s->setScale(20);
     scene->addChild(s);
     Color4B got = pixel(app.screenPixels(), 300, 400);
-    EXPECT_TRUE(close(got, c.want)) << c.file << " opacity " << int(c.opacity) << ": got " << str(got) << " want "
+    EXPECT_TRUE(colorsClose(got, c.want)) << c.file << " opacity " << int(c.opacity) << ": got " << str(got) << " want "
                                     << str(c.want);
     s->removeFromParent();
   }
@@ -291,8 +285,8 @@ void main() {
   for (const Case& c : cases) {
     program->setUniformVec4("u_tint", c.tint);
     Image* img = app.screenPixels();
-    EXPECT_TRUE(close(pixel(img, 320, 380), c.whiteQuadrant)) << str(pixel(img, 320, 380));
-    EXPECT_TRUE(close(pixel(img, 280, 420), c.redQuadrant)) << str(pixel(img, 280, 420));
+    EXPECT_TRUE(colorsClose(pixel(img, 320, 380), c.whiteQuadrant)) << str(pixel(img, 320, 380));
+    EXPECT_TRUE(colorsClose(pixel(img, 280, 420), c.redQuadrant)) << str(pixel(img, 280, 420));
     if (c.tint.y == 1 && c.tint.x == 0) app.saveScreenshot("sprite_custom_program.png");
   }
 }
@@ -356,12 +350,12 @@ TEST_F(SpriteTest, ColourLayersFillTheirSizeWithTheirColourAndOpacity) {
     scene->addChild(layer);
     Size size = layer->getContentSize();
     Image* img = app.screenPixels();
-    EXPECT_TRUE(close(pixel(img, 102, 202), c.inside)) << c.name << " " << str(pixel(img, 102, 202));
+    EXPECT_TRUE(colorsClose(pixel(img, 102, 202), c.inside)) << c.name << " " << str(pixel(img, 102, 202));
     int right = 100 + static_cast<int>(size.width), top = 200 + static_cast<int>(size.height);
-    EXPECT_TRUE(close(pixel(img, right - 2, top - 2), c.inside)) << c.name;
-    EXPECT_TRUE(close(pixel(img, right + 2, 202), kNone)) << c.name;
-    EXPECT_TRUE(close(pixel(img, 102, top + 2), kNone)) << c.name;
-    EXPECT_TRUE(close(pixel(img, 98, 198), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(pixel(img, right - 2, top - 2), c.inside)) << c.name;
+    EXPECT_TRUE(colorsClose(pixel(img, right + 2, 202), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(pixel(img, 102, top + 2), kNone)) << c.name;
+    EXPECT_TRUE(colorsClose(pixel(img, 98, 198), kNone)) << c.name;
     layer->removeFromParent();
   }
 
