@@ -144,10 +144,16 @@ static bool isDescendantOrSelf(Node* n, Node* target) {
   return false;
 }
 
+// A scene-graph listener of the target (or, recursively, of a node below it).
+static bool belongsTo(const EventListener* l, Node* target, bool recursive) {
+  Node* node = l->getAssociatedNode();
+  return node && (node == target || (recursive && isDescendantOrSelf(node, target)));
+}
+
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
   std::vector<EventListener*> matches;
   for (auto* l : _listeners)
-    if (l->_node && (l->_node == target || (recursive && isDescendantOrSelf(l->_node, target)))) matches.push_back(l);
+    if (belongsTo(l, target, recursive)) matches.push_back(l);
   for (auto* l : matches) removeEventListener(l);
 }
 
@@ -165,12 +171,12 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
   for (auto* l : _listeners)
-    if (l->_node && (l->_node == target || (recursive && isDescendantOrSelf(l->_node, target)))) l->_paused = true;
+    if (belongsTo(l, target, recursive)) l->_paused = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
   for (auto* l : _listeners)
-    if (l->_node && (l->_node == target || (recursive && isDescendantOrSelf(l->_node, target)))) l->_paused = false;
+    if (belongsTo(l, target, recursive)) l->_paused = false;
 }
 
 void EventDispatcher::setPriority(EventListener* l, int priority) {
@@ -409,6 +415,13 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 
 // --- Notifications ---------------------------------------------------------
 
+void NotificationCenter::sweepRemoved() {
+  // While a post walks the list, removed observers are only marked.
+  if (_posting) return;
+  _observers.erase(std::remove_if(_observers.begin(), _observers.end(), [](const Observer& o) { return o.removed; }),
+                   _observers.end());
+}
+
 NotificationCenter* NotificationCenter::getInstance() {
   static NotificationCenter center;
   return &center;
@@ -424,9 +437,7 @@ void NotificationCenter::addObserver(void* target, const std::function<void(Ref*
 void NotificationCenter::removeObserver(void* target, const std::string& name) {
   for (auto& o : _observers)
     if (o.target == target && o.name == name) o.removed = true;
-  if (!_posting)
-    _observers.erase(std::remove_if(_observers.begin(), _observers.end(), [](const Observer& o) { return o.removed; }),
-                     _observers.end());
+  sweepRemoved();
 }
 
 int NotificationCenter::removeAllObservers(void* target) {
@@ -436,9 +447,7 @@ int NotificationCenter::removeAllObservers(void* target) {
       o.removed = true;
       ++n;
     }
-  if (!_posting)
-    _observers.erase(std::remove_if(_observers.begin(), _observers.end(), [](const Observer& o) { return o.removed; }),
-                     _observers.end());
+  sweepRemoved();
   return n;
 }
 
@@ -452,9 +461,7 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
     if (o.callback) o.callback(object);
   }
   --_posting;
-  if (!_posting)
-    _observers.erase(std::remove_if(_observers.begin(), _observers.end(), [](const Observer& o) { return o.removed; }),
-                     _observers.end());
+  sweepRemoved();
 }
 
 }  // namespace engine

@@ -230,32 +230,30 @@ void Node::setGLProgramRecursively(GLProgram* program) {
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->_tag : INVALID_TAG); }
 
-void Node::addChild(Node* child, int z, int tag) {
+bool Node::canAdopt(const Node* child) const {
   if (!child) {
     log("engine: addChild with a null child ignored");
-    return;
+    return false;
   }
   if (child->_parent) {
     log("engine: addChild of a node that already has a parent ignored");
-    return;
+    return false;
   }
   if (child == this) {
     log("engine: a node cannot be its own child");
-    return;
+    return false;
   }
+  return true;
+}
+
+void Node::addChild(Node* child, int z, int tag) {
+  if (!canAdopt(child)) return;
   child->_tag = tag;
   insertChild(child, z);
 }
 
 void Node::addChild(Node* child, int z, const std::string& name) {
-  if (!child) {
-    log("engine: addChild with a null child ignored");
-    return;
-  }
-  if (child->_parent) {
-    log("engine: addChild of a node that already has a parent ignored");
-    return;
-  }
+  if (!canAdopt(child)) return;
   child->_name = name;
   insertChild(child, z);
 }
@@ -512,22 +510,18 @@ void Node::resume() {
 
 // --- Scene and layer -------------------------------------------------------
 
-Scene* Scene::create() { return createObject<Scene>(); }
-
-bool Scene::init() {
-  setIgnoreAnchorPointForPosition(true);
-  setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  setContentSize(Director::getInstance()->getWinSize());
+// Scenes and layers cover the window, their origin at its lower-left corner.
+static bool coverTheWindow(Node* node) {
+  node->setIgnoreAnchorPointForPosition(true);
+  node->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  node->setContentSize(Director::getInstance()->getWinSize());
   return true;
 }
+
+Scene* Scene::create() { return createObject<Scene>(); }
+bool Scene::init() { return coverTheWindow(this); }
 
 Layer* Layer::create() { return createObject<Layer>(); }
-
-bool Layer::init() {
-  setIgnoreAnchorPointForPosition(true);
-  setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  setContentSize(Director::getInstance()->getWinSize());
-  return true;
-}
+bool Layer::init() { return coverTheWindow(this); }
 
 }  // namespace engine

@@ -27,9 +27,12 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const st
 void Scheduler::unscheduleUpdate(void* target) {
   for (auto& e : _updates)
     if (e.target == target) e.removed = true;
-  if (!_inUpdate)
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const UpdateEntry& e) { return e.removed; }),
-                   _updates.end());
+  if (!_inUpdate) sweepRemovedUpdates();
+}
+
+void Scheduler::sweepRemovedUpdates() {
+  _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const UpdateEntry& e) { return e.removed; }),
+                 _updates.end());
 }
 
 void Scheduler::schedule(const Callback& cb, void* target, float interval, unsigned repeat, float delay, bool paused,
@@ -199,8 +202,7 @@ void Scheduler::update(float dt) {
   }
   _inUpdate = false;
   // Sweep removed entries.
-  _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const UpdateEntry& e) { return e.removed; }),
-                 _updates.end());
+  sweepRemovedUpdates();
   for (auto it = _timers.begin(); it != _timers.end();) {
     for (auto t = it->second.timers.begin(); t != it->second.timers.end();) {
       if (t->second.removed) t = it->second.timers.erase(t);

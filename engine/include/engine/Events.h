@@ -239,6 +239,7 @@ class NotificationCenter {
     Ref* sender;
     bool removed;
   };
+  void sweepRemoved();
   std::vector<Observer> _observers;
   int _posting = 0;
 };

@@ -210,6 +210,8 @@ class Node : public Ref {
   // Calls fn on each child of a snapshot of the children; with onlyStillChildren,
   // skips those that an earlier call removed.
   void forEachChild(const std::function<void(Node*)>& fn, bool onlyStillChildren = true);
+  // Logs and refuses a null child, one that has a parent, or the node itself.
+  bool canAdopt(const Node* child) const;
   void insertChild(Node* child, int z);
   void detachChild(Node* child, size_t index, bool cleanup);
   void updateCascadeOpacity();

@@ -70,6 +70,7 @@ class Scheduler {
     unsigned long order;
   };
   bool runTimer(Timer& t, float dt);  // returns false when finished
+  void sweepRemovedUpdates();
 
   std::map<void*, TargetTimers> _timers;
   std::vector<UpdateEntry> _updates;
