@@ -8,13 +8,13 @@
 
 #include "Depends/Extension/MyRenderTexture.h"
 #include "TestApp.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/LayerColor.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "GameEntry.h"
-#include "engine/Actions.h"
-#include "engine/Armature.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;

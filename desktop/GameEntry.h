@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Application.h"
+#include "engine/app/Application.h"
 
 // The application object the desktop entry point runs.
 std::unique_ptr<engine::Application> createGameApplication();

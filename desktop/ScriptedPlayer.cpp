@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
 
 using namespace engine;
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ScriptedPlayer.h"
-#include "engine/Application.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "GameEntry.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 using namespace engine;
 

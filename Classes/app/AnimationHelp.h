@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/SpriteFrame.h"
+#include "engine/actions/Animation.h"
+#include "engine/scene/SpriteFrame.h"
 
 class AnimationHelp {
  public:

@@ -1,6 +1,6 @@
 #include "app/ArmatureHelper.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Armature.h"
+#include "engine/armature/Armature.h"
 
 class ArmatureHelper {
  public:

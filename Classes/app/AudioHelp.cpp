@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "engine/AudioEngine.h"
-#include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::AudioEngine;
 using engine::UserDefault;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/StringHelp.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 using engine::Value;
 using engine::ValueMap;

@@ -13,8 +13,8 @@
 #include "app/DecorateConfigData.h"
 #include "app/DecorateTypeConfigData.h"
 #include "app/SingleTon.h"
-#include "engine/Math.h"
-#include "engine/Value.h"
+#include "engine/base/Math.h"
+#include "engine/base/Value.h"
 
 class ConfigManager : public SingleTon<ConfigManager> {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/KeypadDispatchCenter.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
 class DragNode;

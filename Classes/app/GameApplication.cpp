@@ -6,9 +6,9 @@
 #include "app/RWVisibleRect.h"
 #include "app/SceneManager.h"
 #include "app/SingleTon.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
 #include "framework/AdsManager.h"
 #include "scenes/LoadingScene.h"
 

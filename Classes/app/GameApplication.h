@@ -2,7 +2,7 @@
 // The game's application object: frame settings at launch, the first scene,
 // and what happens when the app leaves the screen and comes back.
 
-#include "engine/Application.h"
+#include "engine/app/Application.h"
 
 class GameApplication : public engine::Application {
  public:

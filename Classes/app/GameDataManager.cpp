@@ -1,6 +1,6 @@
 #include "app/GameDataManager.h"
 
-#include "engine/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::UserDefault;
 

@@ -2,7 +2,7 @@
 // Shared by every source file of the game: the global visible size and the
 // default font.
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 // The visible area in points, written once at launch.
 extern engine::Size visibleSize;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 using namespace engine;
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/Events.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Scene.h"
 
 // Receivers of the back key derive from this as a second base.
 class KeypadDelegate {

@@ -1,9 +1,9 @@
 #include "app/PolygonHelp.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/PhysicsBody.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/platform/FileUtils.h"
 
 using engine::Value;
 

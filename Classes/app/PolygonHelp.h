@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/SingleTon.h"
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace engine {
 class PhysicsBody;

@@ -1,9 +1,9 @@
 #include "app/RWVisibleRect.h"
 
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 
 using engine::Director;
 using engine::Node;

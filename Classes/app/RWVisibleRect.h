@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class Node;

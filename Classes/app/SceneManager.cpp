@@ -1,6 +1,6 @@
 #include "app/SceneManager.h"
 
-#include "engine/Transitions.h"
+#include "engine/actions/Transitions.h"
 
 using namespace engine;
 

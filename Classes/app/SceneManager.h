@@ -3,8 +3,8 @@
 // class's scene() factory, wrap it in a one-second transition, and replace,
 // push or pop on the engine's scene stack.
 
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 class SceneManager {
  public:

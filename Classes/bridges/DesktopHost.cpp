@@ -8,8 +8,8 @@
 #include "bridges/BridgeNatives.h"
 #include "bridges/JavaBridgeHelper.h"
 #include "bridges/JavaVMLoader.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 std::mutex s_mutex;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bridges/BridgeNatives.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 std::atomic<JavaVM*> s_javaVM{nullptr};

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 // Log tag and priority of every bridge line.
 #define BRIDGE_LOG(...) ::engine::logTagged(::engine::LogLevel::Error, "from jni", __VA_ARGS__)

@@ -1,6 +1,6 @@
 #include "bridges/JniBridge.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 JniBridge::JniBridge(Texts texts, std::vector<Method> methods) : _texts(texts), _methods(std::move(methods)) {}
 

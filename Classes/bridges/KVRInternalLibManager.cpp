@@ -9,7 +9,7 @@
 #include "bridges/JavaBridgeHelper.h"
 #include "bridges/KVRMoreGameManager.h"
 #include "bridges/SystemFunctionJNI.h"
-#include "engine/Image.h"
+#include "engine/platform/Image.h"
 
 KVRInternalLibManager* KVRInternalLibManager::getInstance() {
   static KVRInternalLibManager* instance = new KVRInternalLibManager();

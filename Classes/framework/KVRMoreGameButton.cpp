@@ -4,15 +4,15 @@
 
 #include "app/RWVisibleRect.h"
 #include "bridges/KVRInternalLibManager.h"
-#include "engine/Actions.h"
-#include "engine/ActionsEase.h"
-#include "engine/ClippingNode.h"
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
 
 using namespace engine;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bridges/KVRMoreGameManager.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 class ClippingNode;

@@ -2,9 +2,9 @@
 
 #include "app/AudioHelp.h"
 #include "app/GameDefines.h"
-#include "engine/Actions.h"
-#include "engine/Sprite.h"
-#include "scenes/HomeScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/HomeCart.h"
 #include "scenes/StyleChoice.h"
 
 using namespace engine;

@@ -10,16 +10,17 @@
 #include "bridges/Analytics.h"
 #include "bridges/KVRInternalLibManager.h"
 #include "bridges/KVRMoreGameManager.h"
-#include "engine/Actions.h"
-#include "engine/ActionsEase.h"
-#include "engine/Armature.h"
-#include "engine/Device.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "framework/AdsManager.h"
 #include "framework/KVRMoreGameButton.h"
+#include "scenes/HomeCart.h"
 #include "scenes/StyleChoice.h"
 #include "ui/Dialog.h"
 #include "ui/GameUILayoutLayer.h"
@@ -34,32 +35,6 @@ Sprite* picture(const std::string& path) {
   return sprite ? sprite : Sprite::create();
 }
 }  // namespace
-
-// --- The truck ---------------------------------------------------------------
-
-bool HomeCart::init() {
-  if (!Node::init()) return false;
-  ArmatureDataManager::getInstance()->addArmatureFileInfo("truck/truck0.png", "truck/truck0.plist",
-                                                          "truck/truck.ExportJson");
-  armature = Armature::create("truck");
-  if (armature) {
-    armature->setPosition(0, 0);
-    addChild(armature);
-  }
-  return true;
-}
-
-void HomeCart::runCar() {
-  if (armature) armature->getAnimation()->play("run", -1, 1);
-}
-
-void HomeCart::stopRunCar() {
-  if (armature) armature->getAnimation()->play("pause", -1, 1);
-}
-
-void HomeCart::stopCartAction() {
-  if (armature) armature->getAnimation()->stop();
-}
 
 // --- The girl ----------------------------------------------------------------
 

@@ -9,32 +9,15 @@
 #include "app/ExtensionScene.h"
 #include "app/SceneManager.h"
 #include "bridges/RuntimePermission.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
-class Armature;
 class Sprite;
 }  // namespace engine
 
+class HomeCart;
 class KVRMoreGameButton;
-
-// The food truck's skeletal animation.
-class HomeCart : public engine::Node {
- public:
-  static HomeCart* create() { return engine::createObject<HomeCart>(); }
-  bool init() override;
-  // Plays "run" looped from its start; a second call restarts it.
-  void runCar();
-  // Plays "pause", looped: the truck stands with its engine running.
-  void stopRunCar();
-  // Stops the truck's animation where it is.
-  void stopCartAction();
-  engine::Armature* getArmature() const { return armature; }
-
- private:
-  engine::Armature* armature = nullptr;
-};
 
 // The girl of the home screen: a body and a blinking head on one point.
 class HomeGirl : public engine::Node {

@@ -4,7 +4,7 @@
 // home scene once both the loading work and the animation are done.
 
 #include "app/SceneManager.h"
-#include "engine/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 
 class LoadingScene : public engine::LayerColor {
  public:

@@ -2,9 +2,9 @@
 
 #include "app/ExtensionScene.h"
 #include "app/GameDefines.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 #include "app/GameDefines.h"
 #include "app/RWVisibleRect.h"
 #include "app/SceneManager.h"
-#include "engine/Actions.h"
-#include "engine/ActionsEase.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/AdsManager.h"
 #include "scenes/GrillSausageScene.h"
-#include "scenes/HomeScene.h"
+#include "scenes/HomeCart.h"
 #include "scenes/MixFlourScene.h"
 
 using namespace engine;

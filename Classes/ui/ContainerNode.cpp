@@ -1,8 +1,8 @@
 #include "ui/ContainerNode.h"
 
-#include "engine/Actions.h"
-#include "engine/Log.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 

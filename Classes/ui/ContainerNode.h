@@ -14,9 +14,9 @@
 
 #include <string>
 
-#include "engine/ClippingNode.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 class ContainerNode : public engine::Node {
  public:

@@ -4,14 +4,14 @@
 
 #include "app/AudioHelp.h"
 #include "app/GameDefines.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/Scale9Sprite.h"
 
 using namespace engine;
 

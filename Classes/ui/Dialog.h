@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 
 namespace engine {
 class Label;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Actions.h"
-#include "engine/Log.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -23,9 +23,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Events.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 class DragNode : public engine::Node {
  public:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Events.h"
+#include "engine/scene/Events.h"
 
 using engine::Event;
 using engine::Touch;

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Label;

@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 class GuideLayer : public engine::Layer {
  public:

@@ -1,7 +1,7 @@
 #include "ui/KettleNode.h"
 
-#include "engine/Actions.h"
-#include "engine/GridActions.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/GridActions.h"
 
 using namespace engine;
 

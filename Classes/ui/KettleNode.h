@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/Grid.h"
+#include "engine/scene/Grid.h"
 #include "ui/ContainerNode.h"
 
 class KettleNode : public ContainerNode {

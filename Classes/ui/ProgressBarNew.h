@@ -42,9 +42,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/ClippingNode.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 class ProgressBarNew : public engine::Node {
  public:

@@ -2,12 +2,12 @@
 
 #include "app/GameDefines.h"
 #include "bridges/KVRInternalLibManager.h"
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/LayerColor.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
 using namespace engine;

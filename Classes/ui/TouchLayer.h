@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "engine/Events.h"
-#include "engine/Scene.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Scene.h"
 
 class TouchLayer : public engine::Layer {
  public:

@@ -21,7 +21,7 @@
 #include "app/GameApplication.h"
 #include "app/GameDataManager.h"
 #include "app/GameDefines.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "scenes/GrillSausageScene.h"
 #include "scenes/HomeScene.h"
@@ -40,10 +40,10 @@
 #include "bridges/RuntimePermissionJNI.h"
 #include "bridges/RuntimePermissionManager.h"
 #include "bridges/SystemFunctionJNI.h"
-#include "engine/Director.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "framework/AdsManager.h"
 
 namespace {

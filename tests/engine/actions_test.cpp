@@ -1,4 +1,4 @@
-#include "engine/Actions.h"
+#include "engine/actions/Actions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 using namespace engine;
 

@@ -7,14 +7,14 @@
 
 #include "HeadlessGL.h"
 #include "TestApp.h"
-#include "engine/Actions.h"
-#include "engine/Animation.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animation.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 using namespace engine;
 using testing_support::TestApp;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 
 using engine::AudioEngine;
 using engine::AudioEvent;

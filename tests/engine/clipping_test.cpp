@@ -11,15 +11,15 @@
 
 #include "HeadlessGL.h"
 #include "TestApp.h"
-#include "engine/ClippingNode.h"
-#include "engine/DrawNode.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/LayerColor.h"
-#include "engine/RenderTexture.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 using testing_support::colorsCloseWithAlpha;

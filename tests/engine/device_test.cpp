@@ -1,4 +1,4 @@
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -6,14 +6,14 @@
 
 #include "HeadlessGL.h"
 #include "TestApp.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Image.h"
-#include "engine/Label.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/Scale9Sprite.h"
 
 using namespace engine;
 using engine::ui::EditBox;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 

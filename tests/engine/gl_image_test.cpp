@@ -7,8 +7,8 @@
 
 #include "HeadlessGL.h"
 #include "LogCapture.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 
 using namespace engine;
 using testing_support::LogCapture;

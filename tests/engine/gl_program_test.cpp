@@ -5,10 +5,10 @@
 
 #include "HeadlessGL.h"
 #include "LogCapture.h"
-#include "engine/GLCheck.h"
-#include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
-#include "engine/Renderer.h"
+#include "engine/platform/GLCheck.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 using testing_support::LogCapture;

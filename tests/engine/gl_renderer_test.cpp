@@ -7,10 +7,10 @@
 
 #include "HeadlessGL.h"
 #include "LogCapture.h"
-#include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
-#include "engine/Image.h"
-#include "engine/Renderer.h"
+#include "engine/platform/Image.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 using testing_support::LogCapture;

@@ -5,10 +5,10 @@
 
 #include "HeadlessGL.h"
 #include "LogCapture.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Renderer.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 using testing_support::LogCapture;

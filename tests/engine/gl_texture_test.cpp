@@ -5,9 +5,9 @@
 
 #include "HeadlessGL.h"
 #include "LogCapture.h"
-#include "engine/Image.h"
-#include "engine/Renderer.h"
-#include "engine/Texture2D.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 using testing_support::LogCapture;

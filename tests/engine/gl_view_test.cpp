@@ -8,9 +8,9 @@
 
 #include "HeadlessGL.h"
 #include "LogCapture.h"
-#include "engine/GLView.h"
-#include "engine/Image.h"
-#include "engine/Renderer.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 using testing_support::HeadlessGLTest;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Grid.h"
-#include "engine/GridActions.h"
-#include "engine/Image.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/GridActions.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Grid.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 using testing_support::TestApp;

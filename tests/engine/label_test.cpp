@@ -5,9 +5,9 @@
 #include <string>
 
 #include "TestApp.h"
-#include "engine/Image.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
+#include "engine/platform/Image.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 using testing_support::TestApp;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 
 using namespace engine;
 

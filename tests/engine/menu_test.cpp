@@ -8,15 +8,15 @@
 
 #include "HeadlessGL.h"
 #include "TestApp.h"
-#include "engine/Events.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace engine;
 using testing_support::colorsClose;

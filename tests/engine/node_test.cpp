@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "engine/Action.h"
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 using namespace engine;
 

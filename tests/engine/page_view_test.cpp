@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/PageView.h"
 #include "widget_test_nodes.h"
 

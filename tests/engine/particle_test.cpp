@@ -7,11 +7,11 @@
 
 #include "HeadlessGL.h"
 #include "TestApp.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 using testing_support::TestApp;

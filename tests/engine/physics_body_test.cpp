@@ -1,4 +1,4 @@
-#include "engine/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "ColorBox.h"
 #include "TestApp.h"
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/GLView.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 using testing_support::TestApp;

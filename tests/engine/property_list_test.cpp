@@ -1,4 +1,4 @@
-#include "engine/PropertyList.h"
+#include "engine/platform/PropertyList.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LogCapture.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 using engine::Value;
 using engine::ValueMap;

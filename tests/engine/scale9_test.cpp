@@ -8,13 +8,13 @@
 
 #include "HeadlessGL.h"
 #include "TestApp.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Scale9Sprite.h"
 
 using namespace engine;
 using testing_support::colorsClose;

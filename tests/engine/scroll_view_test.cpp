@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/GLView.h"
-#include "engine/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "widget_test_nodes.h"
 

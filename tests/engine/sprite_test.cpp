@@ -8,15 +8,15 @@
 
 #include "HeadlessGL.h"
 #include "TestApp.h"
-#include "engine/FileUtils.h"
-#include "engine/GLProgram.h"
-#include "engine/Image.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 using namespace engine;
 using testing_support::colorsClose;

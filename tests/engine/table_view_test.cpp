@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/Scene.h"
-#include "engine/TableView.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/TableView.h"
 #include "widget_test_nodes.h"
 
 using namespace engine;

@@ -8,13 +8,13 @@
 
 #include "ColorBox.h"
 #include "TestApp.h"
-#include "engine/ActionsEase.h"
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/Grid.h"
-#include "engine/Image.h"
-#include "engine/Renderer.h"
-#include "engine/Transitions.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/actions/Transitions.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Grid.h"
 
 using namespace engine;
 using testing_support::TestApp;

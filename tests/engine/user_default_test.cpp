@@ -1,4 +1,4 @@
-#include "engine/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "LogCapture.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 using engine::UserDefault;
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ColorBox.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Widget.h"
 
 namespace widget_test {

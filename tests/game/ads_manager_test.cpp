@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bridges/BridgeNatives.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "framework/AdsManager.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "TestApp.h"
 #include "app/AnimationHelp.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 using testing_support::TestApp;

@@ -13,9 +13,9 @@
 
 #include "LogCapture.h"
 #include "app/AudioHelp.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::AudioEngine;
 using engine::AudioEvent;

@@ -19,10 +19,10 @@
 #include "bridges/KVRMoreGameManager.h"
 #include "bridges/RuntimePermission.h"
 #include "bridges/RuntimePermissionManager.h"
-#include "engine/Director.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "framework/AdsManager.h"
 
 namespace {

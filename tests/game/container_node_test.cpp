@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "ui/ContainerNode.h"
 #include "ui/KettleNode.h"
 

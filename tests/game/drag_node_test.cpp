@@ -10,10 +10,10 @@
 
 #include "GameTestSupport.h"
 #include "TestApp.h"
-#include "engine/Events.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Scene.h"
 #include "ui/DragNode.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "ui/ExpandScrollView.h"
 
 using engine::Scene;

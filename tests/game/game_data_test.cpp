@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/GameDataManager.h"
-#include "engine/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::UserDefault;
 namespace fs = std::filesystem;

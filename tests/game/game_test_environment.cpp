@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "ui/GuideLayer.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include "TestApp.h"
 #include "app/KeypadDispatchCenter.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 
 #include "TestApp.h"
 #include "app/RWVisibleRect.h"
-#include "engine/GLView.h"
-#include "engine/Node.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Node.h"
 
 using engine::Node;
 using engine::Rect;

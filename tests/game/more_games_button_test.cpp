@@ -14,8 +14,8 @@
 #include "app/GameDefines.h"
 #include "app/RWVisibleRect.h"
 #include "bridges/KVRMoreGameManager.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "framework/KVRMoreGameButton.h"
 

@@ -9,7 +9,7 @@
 
 #include "LogCapture.h"
 #include "app/PolygonHelp.h"
-#include "engine/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
 
 using engine::PhysicsBody;
 using engine::PhysicsShapePolygon;

@@ -10,9 +10,9 @@
 #include "TestApp.h"
 #include "app/GameDefines.h"
 #include "app/RWVisibleRect.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "ui/RateUsManager.h"
 

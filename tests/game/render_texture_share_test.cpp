@@ -4,8 +4,8 @@
 
 #include "Depends/Extension/MyRenderTexture.h"
 #include "TestApp.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "TestApp.h"
 #include "app/SceneManager.h"
-#include "engine/Transitions.h"
+#include "engine/actions/Transitions.h"
 
 using namespace engine;
 

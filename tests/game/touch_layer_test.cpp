@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "ui/DragNode.h"
 #include "ui/TouchLayer.h"
 

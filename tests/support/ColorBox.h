@@ -2,8 +2,8 @@
 // A solid rectangle over a node's content, drawn through the renderer: the
 // simplest thing tests can put on screen and find again in read-back pixels.
 
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 
 namespace testing_support {
 

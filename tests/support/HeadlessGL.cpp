@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "engine/GLProgramCache.h"
-#include "engine/Image.h"
-#include "engine/Ref.h"
-#include "engine/Renderer.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/Image.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/Renderer.h"
 
 namespace testing_support {
 

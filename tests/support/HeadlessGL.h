@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/GLView.h"
-#include "engine/Math.h"
-#include "engine/Renderer.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Math.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/Image.h"
+#include "engine/platform/Image.h"
 
 namespace testing_support {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Application.h"
-#include "engine/Events.h"
-#include "engine/GLView.h"
-#include "engine/Scheduler.h"
+#include "engine/app/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Scheduler.h"
 
 using namespace engine;
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "engine/Director.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/platform/Image.h"
+#include "engine/scene/Director.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/GLCheck.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLCheck.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 

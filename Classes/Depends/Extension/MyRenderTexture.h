@@ -2,7 +2,7 @@
 // A render texture that can tell how much of it is fully transparent: the
 // eating stage measures the bitten-away share of the food with it.
 
-#include "engine/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 class MyRenderTexture : public engine::RenderTexture {
  public:

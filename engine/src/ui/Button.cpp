@@ -1,12 +1,12 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Actions.h"
-#include "engine/ActionsEase.h"
-#include "engine/Label.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace engine::ui {
 namespace {

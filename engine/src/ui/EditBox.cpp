@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/Events.h"
-#include "engine/Label.h"
-#include "engine/Scale9Sprite.h"
+#include "engine/scene/Events.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace engine::ui {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Events.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Events.h"
 
 namespace engine::ui {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ActionsEase.h"
-#include "engine/Events.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/scene/Events.h"
 
 namespace engine::ui {
 

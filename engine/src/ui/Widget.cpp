@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/Director.h"
-#include "engine/Events.h"
-#include "engine/GLView.h"
-#include "engine/Renderer.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Events.h"
 
 namespace engine::ui {
 

@@ -23,8 +23,8 @@
 
 #include <string>
 
-#include "engine/GLView.h"
-#include "engine/Node.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -20,8 +20,8 @@
 
 #include <functional>
 
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,0 +1,124 @@
+#pragma once
+// Immediate-mode batching of textured and coloured geometry.
+//
+// Draws are queued: vertices are transformed by their model-view matrix on
+// the CPU into one vertex array, and consecutive draws with the same texture,
+// program and blend function share one glDrawElements. Queued draws go to GL
+// at flush(). Call flush() (or use drawCustom) before touching GL directly:
+// framebuffer switches, stencil, scissor or depth state, read-back.
+//
+// GL state set at each flush: the program and its uniforms, the texture on
+// unit 0, blending, the vertex and index buffers (unbound again afterwards)
+// and the three vertex attributes. Depth, stencil, scissor and culling are
+// left as they are.
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+struct V3F_C4B_T2F {
+  Vec3 vertices;
+  Color4B colors;
+  Vec2 texCoords;
+};
+
+// Corners of a quad. Triangles are (tl, bl, tr) and (tr, bl, br).
+struct V3F_C4B_T2F_Quad {
+  V3F_C4B_T2F tl;
+  V3F_C4B_T2F bl;
+  V3F_C4B_T2F tr;
+  V3F_C4B_T2F br;
+};
+
+class Renderer {
+ public:
+  // The renderer the engine draws with.
+  static Renderer* getInstance();
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Projection sent as u_MVPMatrix. Changing it flushes first.
+  void setProjection(const Mat4& projection);
+  const Mat4& getProjection() const { return _projection; }
+  // Saves the projection (render textures draw with their own one).
+  void pushProjection();
+  void popProjection();
+
+  // texture null: colour only. program null: the built-in program for the
+  // texture (A8 textures use the glyph program) or for colour.
+  void drawQuad(const V3F_C4B_T2F_Quad& quadInModelSpace, const Mat4& modelView, Texture2D* texture,
+                GLProgram* program, const BlendFunc& blend);
+  void drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView, Texture2D* texture,
+                 GLProgram* program, const BlendFunc& blend);
+  // Indexed triangles (particles, grids, meshes); indices refer to verts.
+  void drawTriangles(const V3F_C4B_T2F* verts, size_t vertexCount, const uint16_t* indices,
+                     size_t indexCount, const Mat4& modelView, Texture2D* texture, GLProgram* program,
+                     const BlendFunc& blend);
+
+  // Sends the queued draws to GL.
+  void flush();
+  // Flushes, then runs the function (direct GL work in order with the draws).
+  void drawCustom(const std::function<void()>& fn);
+  // Flushes, then clears the bound framebuffer.
+  void clear(const Color4F& color, float depth = 1.0f, int stencil = 0,
+             GLbitfield mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  // Flushes and reads pixels of the bound framebuffer (origin bottom-left in
+  // GL) into an RGBA image whose rows are top-down. Autoreleased; null on failure.
+  Image* readPixels(int x, int y, int width, int height);
+
+  bool hasPendingDraws() const { return !_commands.empty(); }
+  // glDrawElements calls, vertices and triangles sent since the last reset.
+  unsigned getDrawCalls() const { return _drawCalls; }
+  unsigned getDrawnVertices() const { return _drawnVertices; }
+  unsigned getDrawnTriangles() const { return _drawnTriangles; }
+  void resetStats();
+
+  // Flushes every renderer whose queued draws use the object (a program whose
+  // uniform values are about to change, a texture whose parameters are).
+  static void flushAllUsing(const Ref* object);
+
+ private:
+  struct Command {
+    RefPtr<Texture2D> texture;
+    RefPtr<GLProgram> program;
+    BlendFunc blend;
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+  };
+  GLProgram* resolveProgram(Texture2D* texture, GLProgram* program);
+  // Makes room for the vertices; starts a new command when the state differs.
+  uint16_t beginGeometry(size_t vertexCount, Texture2D* texture, GLProgram* program, const BlendFunc& blend);
+  bool uses(const Ref* object) const;
+  void ensureBuffers();
+
+  Mat4 _projection;
+  std::vector<Mat4> _projectionStack;
+  std::vector<V3F_C4B_T2F> _vertices;
+  std::vector<uint16_t> _indices;
+  std::vector<Command> _commands;
+  GLuint _vbo = 0;
+  GLuint _ibo = 0;
+  unsigned _buffersGeneration = 0;
+  unsigned _drawCalls = 0;
+  unsigned _drawnVertices = 0;
+  unsigned _drawnTriangles = 0;
+  bool _flushing = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/scene/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace engine {
+namespace {
+
+// Allocates a sprite, runs one of its init functions and autoreleases it.
+template <class Init>
+Sprite* makeSprite(Init&& init) {
+  auto* sprite = new (std::nothrow) Sprite();
+  if (sprite && std::forward<Init>(init)(sprite)) {
+    sprite->autorelease();
+    return sprite;
+  }
+  delete sprite;
+  return nullptr;
+}
+
+Rect wholeTexture(Texture2D* texture) {
+  return texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO;
+}
+
+}  // namespace
+
+Sprite* Sprite::create() { return makeSprite([](Sprite* s) { return s->init(); }); }
+
+Sprite* Sprite::create(const std::string& filename) {
+  return makeSprite([&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+  return makeSprite([&](Sprite* s) { return s->initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+  return makeSprite([&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  return makeSprite([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+  return makeSprite([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+  return makeSprite([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+}
+
+Sprite::Sprite() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
+
+Sprite::~Sprite() {
+  if (_texture) _texture->release();
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
+
+bool Sprite::initWithFile(const std::string& filename) {
+  // The cache writes the missing-file line.
+  Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+  if (!texture) return false;
+  return initWithTexture(texture, wholeTexture(texture), false);
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+  Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+  if (!texture) return false;
+  return initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, wholeTexture(texture), false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  if (!Node::init()) return false;
+  setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  _flippedX = _flippedY = false;
+  _unflippedOffsetPositionFromCenter = Vec2::ZERO;
+  _blendFuncSet = false;
+  setRetained(_texture, texture);
+  updateBlendFuncForTexture();
+  setTextureRect(rect, rotated, rect.size);
+  return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+  if (!frame) {
+    log("sprite: no sprite frame");
+    return false;
+  }
+  if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+  setSpriteFrame(frame);
+  return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+  SpriteFrame* frame = findSpriteFrame(name);
+  if (!frame) return false;
+  return initWithSpriteFrame(frame);
+}
+
+// --- Texture ---------------------------------------------------------------
+
+void Sprite::updateBlendFuncForTexture() {
+  if (_blendFuncSet) return;
+  bool premultiplied = _texture && _texture->hasPremultipliedAlpha();
+  _blendFunc = premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+  _opacityModifyRGB = premultiplied;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+  if (texture == _texture) return;
+  setRetained(_texture, texture);
+  updateBlendFuncForTexture();
+  if (_rect.size.width <= 0 && _rect.size.height <= 0 && texture)
+    setTextureRect(wholeTexture(texture));
+  else
+    updateQuadTexCoords();
+}
+
+void Sprite::setTexture(const std::string& filename) {
+  Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+  if (texture) setTexture(texture);
+}
+
+void Sprite::setBlendFunc(const BlendFunc& blend) {
+  _blendFunc = blend;
+  _blendFuncSet = true;
+}
+
+// --- Geometry --------------------------------------------------------------
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+  _rect = rect;
+  _rectRotated = rotated;
+  setContentSize(untrimmedSize);
+  updateQuadVertices();
+  updateQuadTexCoords();
+}
+
+void Sprite::updateQuadVertices() {
+  Vec2 offset = _unflippedOffsetPositionFromCenter;
+  if (_flippedX) offset.x = -offset.x;
+  if (_flippedY) offset.y = -offset.y;
+  _offsetPosition.x = offset.x + (_contentSize.width - _rect.size.width) / 2;
+  _offsetPosition.y = offset.y + (_contentSize.height - _rect.size.height) / 2;
+  float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+  float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+  _quad.bl.vertices = {x1, y1, 0};
+  _quad.br.vertices = {x2, y1, 0};
+  _quad.tl.vertices = {x1, y2, 0};
+  _quad.tr.vertices = {x2, y2, 0};
+}
+
+void Sprite::updateQuadTexCoords() {
+  if (!_texture) return;
+  float w = static_cast<float>(_texture->getPixelsWide());
+  float h = static_cast<float>(_texture->getPixelsHigh());
+  if (w <= 0 || h <= 0) return;
+  // Texture rows run top-down: t = 0 is the top edge of the texture.
+  if (_rectRotated) {
+    // Stored turned clockwise: the picture's left column is the stored top row.
+    float left = _rect.origin.x / w, right = (_rect.origin.x + _rect.size.height) / w;
+    float top = _rect.origin.y / h, bottom = (_rect.origin.y + _rect.size.width) / h;
+    if (_flippedX) std::swap(top, bottom);
+    if (_flippedY) std::swap(left, right);
+    _quad.bl.texCoords = {left, top};
+    _quad.br.texCoords = {left, bottom};
+    _quad.tl.texCoords = {right, top};
+    _quad.tr.texCoords = {right, bottom};
+  } else {
+    float left = _rect.origin.x / w, right = (_rect.origin.x + _rect.size.width) / w;
+    float top = _rect.origin.y / h, bottom = (_rect.origin.y + _rect.size.height) / h;
+    if (_flippedX) std::swap(left, right);
+    if (_flippedY) std::swap(top, bottom);
+    _quad.bl.texCoords = {left, bottom};
+    _quad.br.texCoords = {right, bottom};
+    _quad.tl.texCoords = {left, top};
+    _quad.tr.texCoords = {right, top};
+  }
+}
+
+void Sprite::updateQuadColor() {
+  Color4B c(_displayedColor, _displayedOpacity);
+  if (_opacityModifyRGB) {
+    c.r = static_cast<uint8_t>((c.r * _displayedOpacity + 127) / 255);
+    c.g = static_cast<uint8_t>((c.g * _displayedOpacity + 127) / 255);
+    c.b = static_cast<uint8_t>((c.b * _displayedOpacity + 127) / 255);
+  }
+  _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = c;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+  if (_flippedX == flipped) return;
+  _flippedX = flipped;
+  updateQuadVertices();
+  updateQuadTexCoords();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+  if (_flippedY == flipped) return;
+  _flippedY = flipped;
+  updateQuadVertices();
+  updateQuadTexCoords();
+}
+
+// --- Frames ----------------------------------------------------------------
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+  if (!frame) {
+    log("sprite: no sprite frame");
+    return;
+  }
+  _unflippedOffsetPositionFromCenter = frame->getOffset();
+  if (frame->getTexture() != _texture) {
+    setRetained(_texture, frame->getTexture());
+    updateBlendFuncForTexture();
+  }
+  setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& name) {
+  if (SpriteFrame* frame = findSpriteFrame(name)) setSpriteFrame(frame);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+  if (!_texture) return nullptr;
+  return SpriteFrame::createWithTexture(_texture, _rect, _rectRotated, _unflippedOffsetPositionFromCenter,
+                                        _contentSize);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+  return frame && frame->getTexture() == _texture && frame->getRect() == _rect &&
+         frame->getOffset() == _unflippedOffsetPositionFromCenter;
+}
+
+// --- Drawing ---------------------------------------------------------------
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+  if (!renderer || _rect.size.width <= 0 || _rect.size.height <= 0) return;
+  updateQuadColor();
+  renderer->drawQuad(_quad, transform, _texture, _glProgram, _blendFunc);
+}
+
+}  // namespace engine
