@@ -1,55 +1,72 @@
 #include "ScriptedPlayer.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/KeyCodes.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Events.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 
-// Loading, the home screen after its intro, start, the style choice, the
-// regular style, the first step with its bar, and the leave-page dialog
-// opened and closed with the back key.
-static std::vector<ScriptedPlayer::Step> defaultSteps() {
-  using S = ScriptedPlayer::Step;
-  return {
-      {S::Wait, 1.0f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "01-loading.png"},
-      {S::Wait, 17.0f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "02-home.png"},
-      {S::Tap, 0, {320, 400}, {}, ""},
-      {S::Wait, 4.0f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "02b-style-choice.png"},
-      {S::Tap, 0, {230, 804}, {}, ""},
-      {S::Wait, 7.5f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "03-first-step.png"},
-      {S::Back, 0, {}, {}, ""},
-      {S::Wait, 0.8f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "04-leave-page-dialog.png"},
-      {S::Back, 0, {}, {}, ""},
-      {S::Wait, 0.5f, {}, {}, ""},
-      {S::Screenshot, 0, {}, {}, "05-dialog-closed.png"},
-  };
+namespace {
+constexpr int kFramesPerSecond = 60;
+
+void sendBackKey(EventDispatcher* events) {
+  for (bool pressed : {true, false}) {
+    auto* key = new EventKeyboard(kKeyCodeBack, pressed);
+    events->dispatchEvent(key);
+    key->release();
+  }
+}
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(std::string outputDir) : _outputDir(std::move(outputDir)) {}
+
+void ScriptedPlayer::insertNext(std::vector<Step> steps) {
+  _steps.insert(_steps.begin() + static_cast<long>(_next), std::make_move_iterator(steps.begin()),
+                std::make_move_iterator(steps.end()));
 }
 
-ScriptedPlayer::ScriptedPlayer(std::string outputDir) : _outputDir(std::move(outputDir)), _steps(defaultSteps()) {}
+// A game scene is an engine scene holding the scene class's layer; a
+// transition holds the scenes it moves between and has no class of its own.
+std::string ScriptedPlayer::runningSceneClass() {
+  Scene* running = Director::getInstance()->getRunningScene();
+  if (!running || running->isTransition() || running->getChildren().empty()) return "";
+  const Node* layer = running->getChildren().front();
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(*layer).name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : typeid(*layer).name();
+  std::free(name);
+  return out;
+}
 
-unsigned long ScriptedPlayer::totalFrames() const {
-  float seconds = 0;
-  for (auto& s : _steps) seconds += s.kind == Step::Wait ? s.seconds : 0.1f;
-  return static_cast<unsigned long>(seconds * 60) + 30;
+void ScriptedPlayer::reportSceneChange() {
+  std::string name = runningSceneClass();
+  if (name.empty() || name == _sceneName) return;
+  _sceneName = name;
+  log("scene: %s", name.c_str());
 }
 
 void ScriptedPlayer::afterFrame(unsigned long frame) {
-  if (_next >= _steps.size() || frame < _waitUntil) return;
+  reportSceneChange();
+  if (finished() || frame < _waitUntil) return;
+  // One step a frame: a tap, a key or a screenshot sees the frame drawn after the step before.
+  runStep(_steps[_next], frame);
+}
+
+void ScriptedPlayer::runStep(Step s, unsigned long frame) {
   Director* d = Director::getInstance();
   EventDispatcher* events = d->getEventDispatcher();
-  const Step& s = _steps[_next];
   switch (s.kind) {
     case Step::Wait:
-      _waitUntil = frame + static_cast<unsigned long>(s.seconds * 60);
+      _waitUntil = frame + static_cast<unsigned long>(s.seconds * kFramesPerSecond);
       ++_next;
       break;
     case Step::Tap:
@@ -57,35 +74,50 @@ void ScriptedPlayer::afterFrame(unsigned long frame) {
       events->dispatchTouch(EventTouch::EventCode::ENDED, 0, s.a);
       ++_next;
       break;
-    case Step::Drag:
+    case Step::Drag: {
+      int frames = s.frames > 0 ? s.frames : 1;
       if (_dragFrame < 0) {
         events->dispatchTouch(EventTouch::EventCode::BEGAN, 0, s.a);
         _dragFrame = 0;
-      } else if (_dragFrame < 20) {
+      } else if (_dragFrame < frames) {
         ++_dragFrame;
-        events->dispatchTouch(EventTouch::EventCode::MOVED, 0, s.a.lerp(s.b, _dragFrame / 20.0f));
+        events->dispatchTouch(EventTouch::EventCode::MOVED, 0, s.a.lerp(s.b, _dragFrame / float(frames)));
       } else {
         events->dispatchTouch(EventTouch::EventCode::ENDED, 0, s.b);
         _dragFrame = -1;
         ++_next;
       }
       break;
-    case Step::Back: {
-      auto* down = new EventKeyboard(kKeyCodeBack, true);
-      events->dispatchEvent(down);
-      down->release();
-      auto* up = new EventKeyboard(kKeyCodeBack, false);
-      events->dispatchEvent(up);
-      up->release();
+    }
+    case Step::Back:
+      sendBackKey(events);
       ++_next;
       break;
-    }
     case Step::Screenshot: {
       std::filesystem::create_directories(_outputDir);
       std::string path = _outputDir + "/" + s.name;
-      if (GLView* v = d->getOpenGLView(); v && v->saveScreenshot(path)) log("screenshot: %s", path.c_str());
+      if (GLView* v = d->getOpenGLView(); v && v->saveScreenshot(path)) {
+        ++_screenshots;
+        log("screenshot: %s", path.c_str());
+      }
       ++_next;
       break;
     }
+    case Step::Until:
+      if (_untilDeadline == 0) _untilDeadline = frame + static_cast<unsigned long>(s.seconds * kFramesPerSecond);
+      if (s.ready && s.ready()) {
+        _untilDeadline = 0;
+        ++_next;
+      } else if (frame >= _untilDeadline) {
+        log("scripted player: gave up waiting for %s after %g s", s.name.c_str(), s.seconds);
+        _failed = true;
+        _untilDeadline = 0;
+        _next = _steps.size();
+      }
+      break;
+    case Step::Then:
+      ++_next;
+      if (s.action) s.action(*this);
+      break;
   }
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ScriptedPlayer.h"
+#include "engine/scene/Director.h"
+#include "roads/Roads.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -30,13 +32,23 @@ int main(int argc, char** argv) {
   if (options.headless) scripted = true;
   ScriptedPlayer player(screenshots);
   if (scripted) {
+    player.setSteps(demo ? road::demoRoad() : road::gameRoad());
     options.headless = true;
-    options.maxFrames = player.totalFrames();
-    options.afterFrame = [&player](unsigned long frame) { player.afterFrame(frame); };
+    // A bound on the whole road, in frames (1/60 s each): a road that hangs fails.
+    options.maxFrames = 60 * 60 * 20;
+    options.afterFrame = [&player](unsigned long frame) {
+      player.afterFrame(frame);
+      if (player.finished()) engine::Director::getInstance()->end();
+    };
     engine::log("no display or --script: a scripted player drives the game; screenshots go to %s/",
                 screenshots.c_str());
   }
   engine::Application::setOptions(options);
   auto app = demo ? createDemoApplication() : createGameApplication();
-  return app->run();
+  int rc = app->run();
+  if (scripted && (player.failed() || !player.finished())) {
+    engine::log("scripted player: the road was not played to its end");
+    return 1;
+  }
+  return rc;
 }
