@@ -149,11 +149,22 @@ def _guest_head(ctx, w, h, skin, hair, style, lw):
 @kind("speech-bubble", required=("size",))
 def speech_bubble(ctx, w, h, blueprint):
     lw = max(2.0, w * 0.03)
+    edge = d.color("#868e96")
+
+    def tail():
+        ctx.move_to(w * 0.22, h * 0.7)
+        ctx.line_to(w * 0.12, h - lw)
+        ctx.line_to(w * 0.42, h * 0.7)
+        ctx.close_path()
+
+    tail()
+    d.fill_stroke(ctx, (1, 1, 1, 1), edge, lw)
     d.rounded_rect(ctx, lw, lw, w - 2 * lw, h * 0.78, h * 0.3)
-    ctx.move_to(w * 0.22, h * 0.74)
-    ctx.line_to(w * 0.12, h - lw)
-    ctx.line_to(w * 0.4, h * 0.76)
-    d.fill_stroke(ctx, (1, 1, 1, 1), d.color("#868e96"), lw)
+    d.fill_stroke(ctx, (1, 1, 1, 1), edge, lw)
+    # over the body's outline, so the tail joins the bubble without a seam
+    tail()
+    ctx.set_source_rgba(1, 1, 1, 1)
+    ctx.fill()
 
 
 @kind("coin", required=("size",))
