@@ -347,7 +347,11 @@ void DecorateScene::onDecorationCallback(int number, int, DecorateConfigData rec
   selectedIndex = number;
   const std::string picture = std::string(kCategoryRoot) + decTypeName + "/" + std::to_string(number) + ".png";
   ParticleSystem* burst = ParticleSystem::create(kBurst);
-  if (burst) uiLayer->addChild(burst);
+  if (burst) {
+    // A finished burst goes, so that a long session does not pile them up.
+    burst->setAutoRemoveOnFinish(true);
+    uiLayer->addChild(burst);
+  }
 
   Vec2 burstAt = breadTop ? breadTop->getPosition() : Vec2::ZERO;
   if (decTypeName == "sauce") {
