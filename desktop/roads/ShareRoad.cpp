@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Depends/Extension/MyRenderTexture.h"
 #include "Roads.h"
@@ -39,10 +40,10 @@ namespace {
 
 // Bites land on a grid this far apart, laid over what is left of the food
 // before each bite; at most this many bites.
-constexpr float kBiteSpacing = 55;
+constexpr float kBiteSpacing = 60;
 constexpr int kMostBites = 400;
 constexpr int kHalfEatenBite = 12;
-constexpr float kBitePause = 0.12f;
+constexpr float kBitePause = 0.05f;
 constexpr int kSnackCount = 3;
 
 ShareScene* share() { return dynamic_cast<ShareScene*>(runningLayer()); }
@@ -156,21 +157,29 @@ bool eatAgainShows() {
   return s && s->uiLayout->eatAgainIsShow();
 }
 
-// One bite on the food that is left, then the next, until the eat-again button shows.
-Steps bite(int number, int number0) {
-  if (eatAgainShows()) return {};
-  if (number > kMostBites) return {until("the eat-again button", eatAgainShows, 0.1f)};
+// The points of one pass of bites: a grid over what is left of the food.
+std::vector<Vec2> bitePass() {
   Rect left = foodLeft();
   if (left.size.width <= 0) left = Rect(visibleSize.width / 2 - 1, visibleSize.height / 2 - 1, 2, 2);
-  // Walk the rectangle row by row, from its lower left corner.
-  const int columns = std::max(1, static_cast<int>(left.size.width / kBiteSpacing) + 1);
-  const int rows = std::max(1, static_cast<int>(left.size.height / kBiteSpacing) + 1);
-  const int k = (number - 1) % (columns * rows);
-  Vec2 at(left.getMinX() + std::min(left.size.width, (k % columns) * kBiteSpacing),
-          left.getMinY() + std::min(left.size.height, (k / columns) * kBiteSpacing));
+  std::vector<Vec2> points;
+  for (float y = 0; y <= left.size.height + kBiteSpacing / 2; y += kBiteSpacing)
+    for (float x = 0; x <= left.size.width + kBiteSpacing / 2; x += kBiteSpacing)
+      points.push_back(left.origin + Vec2(std::min(x, left.size.width), std::min(y, left.size.height)));
+  return points;
+}
+
+// One bite, then the next, until the eat-again button shows; a new pass over
+// what is left when a pass is done.
+Steps bite(int number, int number0, std::vector<Vec2> pass) {
+  if (eatAgainShows()) return {};
+  if (number > kMostBites) return {until("the eat-again button", eatAgainShows, 0.1f)};
+  if (pass.empty()) pass = bitePass();
+  const Vec2 at = pass.back();
+  pass.pop_back();
   Steps steps{tap(at), wait(kBitePause)};
   if (number == kHalfEatenBite) steps.push_back(screenshot(std::to_string(number0 + 1) + "-half-eaten.png"));
-  steps.push_back(then("bite " + std::to_string(number + 1), [number, number0] { return bite(number + 1, number0); }));
+  steps.push_back(then("bite " + std::to_string(number + 1),
+                       [number, number0, pass] { return bite(number + 1, number0, pass); }));
   return steps;
 }
 
@@ -235,7 +244,7 @@ Steps share(int number) {
       // The food slides in, the hint arrives.
       wait(1.5f),
       screenshot(at(0, "share")),
-      then("bite 1", [number] { return bite(1, number); }),
+      then("bite 1", [number] { return bite(1, number, {}); }),
       until("the eat-again button", eatAgainShows, 10),
       // The button slides down from above.
       wait(2.2f),
