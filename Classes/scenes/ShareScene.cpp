@@ -220,7 +220,6 @@ void ShareScene::onEatBeinCallback(Vec2, bool inDrink) {
 
 void ShareScene::onEatEndCallback(Vec2 point) {
   if (hint) {
-    hint->stopAllActions();
     hint->runAction(Sequence::create(MoveBy::create(kSlideTime, Vec2(-visibleSize.width, 0)), RemoveSelf::create()));
     hint = nullptr;
   }
