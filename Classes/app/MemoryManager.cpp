@@ -22,25 +22,26 @@ void MemoryManager::addTexturePath(const std::string& key, const std::string& ow
   _append(textureKeys, owner, key);
 }
 
-void MemoryManager::cleanArmature(const std::string& owner) {
-  log("----%s", owner.c_str());
-  auto it = armatureFiles.find(owner);
-  if (it == armatureFiles.end()) return;
-  for (const Value& path : it->second.asValueVector()) {
-    log("====remove Armature Data %s", path.asString().c_str());
-    ArmatureDataManager::getInstance()->removeArmatureFileInfo(path.asString());
+void MemoryManager::_release(std::unordered_map<std::string, Value>& table, const std::string& owner,
+                             const char* line, const std::function<void(const std::string&)>& release) {
+  auto it = table.find(owner);
+  if (it == table.end()) return;
+  for (const Value& entry : it->second.asValueVector()) {
+    log(line, entry.asString().c_str());
+    release(entry.asString());
   }
   it->second = Value(ValueVector());
 }
 
+void MemoryManager::cleanArmature(const std::string& owner) {
+  log("----%s", owner.c_str());
+  _release(armatureFiles, owner, "====remove Armature Data %s",
+           [](const std::string& path) { ArmatureDataManager::getInstance()->removeArmatureFileInfo(path); });
+}
+
 void MemoryManager::cleanTexture(const std::string& owner) {
-  auto it = textureKeys.find(owner);
-  if (it == textureKeys.end()) return;
-  for (const Value& key : it->second.asValueVector()) {
-    log("====remove Texture Cache data %s", key.asString().c_str());
-    TextureCache::getInstance()->removeTextureForKey(key.asString());
-  }
-  it->second = Value(ValueVector());
+  _release(textureKeys, owner, "====remove Texture Cache data %s",
+           [](const std::string& key) { TextureCache::getInstance()->removeTextureForKey(key); });
 }
 
 void MemoryManager::clean(const std::string& owner) {

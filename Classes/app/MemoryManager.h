@@ -3,6 +3,7 @@
 // exports and texture keys it loaded, so that one call releases them all
 // from the engine's caches when the owner goes away.
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -30,4 +31,7 @@ class MemoryManager : public SingleTon<MemoryManager> {
  private:
   static void _append(std::unordered_map<std::string, engine::Value>& table, const std::string& owner,
                       const std::string& entry);
+  // Hands each entry of the owner to release, in order, then empties the list.
+  static void _release(std::unordered_map<std::string, engine::Value>& table, const std::string& owner,
+                       const char* line, const std::function<void(const std::string&)>& release);
 };
