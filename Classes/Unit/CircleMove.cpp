@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -15,13 +14,7 @@ float frameInterval() { return static_cast<float>(Director::getInstance()->getAn
 }  // namespace
 
 CircleMove* CircleMove::create(float duration, const Vec2& center, float endRadius, float totalAngle) {
-  auto* move = new (std::nothrow) CircleMove();
-  if (move && move->initWithDuration(duration, center, endRadius, totalAngle)) {
-    move->autorelease();
-    return move;
-  }
-  delete move;
-  return nullptr;
+  return createObject<CircleMove>(duration, center, endRadius, totalAngle);
 }
 
 bool CircleMove::initWithDuration(float duration, const Vec2& center, float radius, float angle) {

@@ -15,6 +15,9 @@ class CircleMove : public engine::ActionInterval {
  public:
   static CircleMove* create(float duration, const engine::Vec2& center, float endRadius, float totalAngle);
   bool initWithDuration(float duration, const engine::Vec2& center, float endRadius, float totalAngle);
+  bool init(float duration, const engine::Vec2& center, float endRadius, float totalAngle) {
+    return initWithDuration(duration, center, endRadius, totalAngle);
+  }
 
   CircleMove* clone() const override;
   // Not supported: logs and returns null.

@@ -1,6 +1,5 @@
 #include "framework/AdsLoadingScene.h"
 
-#include <new>
 
 #include "app/AudioHelp.h"
 #include "app/GameDefines.h"
@@ -13,15 +12,7 @@ namespace {
 constexpr float kArmatureDrop = 200;  // below the centre of the visible area
 }  // namespace
 
-AdsLoadingScene* AdsLoadingScene::create() {
-  auto* overlay = new (std::nothrow) AdsLoadingScene();
-  if (overlay && overlay->init()) {
-    overlay->autorelease();
-    return overlay;
-  }
-  delete overlay;
-  return nullptr;
-}
+AdsLoadingScene* AdsLoadingScene::create() { return createObject<AdsLoadingScene>(); }
 
 AdsLoadingScene::~AdsLoadingScene() = default;
 

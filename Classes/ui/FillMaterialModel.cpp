@@ -1,7 +1,6 @@
 #include "ui/FillMaterialModel.h"
 
 #include <cmath>
-#include <new>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefString.h"

@@ -1,7 +1,6 @@
 #include "ui/FlowPageView.h"
 
 #include <cmath>
-#include <new>
 
 using namespace engine;
 
@@ -13,15 +12,7 @@ constexpr float kFarDragMargin = 20;
 constexpr float kDeadZone = 10;
 }  // namespace
 
-FlowPageView* FlowPageView::create() {
-  auto* view = new (std::nothrow) FlowPageView();
-  if (view && view->init()) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
-}
+FlowPageView* FlowPageView::create() { return createObject<FlowPageView>(); }
 
 FlowPageView::~FlowPageView() = default;
 

@@ -1,6 +1,5 @@
 #include "ui/KnifeNode.h"
 
-#include <new>
 
 #include "Unit/CircleMove.h"
 #include "app/SceneFileReader.h"
@@ -44,15 +43,7 @@ Placement placement(Node* parent, const char* name) {
 
 }  // namespace
 
-KnifeNode* KnifeNode::create() {
-  auto* knife = new (std::nothrow) KnifeNode();
-  if (knife && knife->init()) {
-    knife->autorelease();
-    return knife;
-  }
-  delete knife;
-  return nullptr;
-}
+KnifeNode* KnifeNode::create() { return createObject<KnifeNode>(); }
 
 KnifeNode::~KnifeNode() = default;
 

@@ -18,18 +18,12 @@ constexpr float kPulseGrow = 1.0f, kPulseHold = 0.5f, kPulseShrink = 0.5f;
 ProgressBar* ProgressBar::create(const std::string& backgroundImage, const std::string& progressImage,
                                  const std::string& firstStageImage, const std::string& secondStageImage,
                                  Direction direction) {
-  auto* bar = new (std::nothrow) ProgressBar();
-  if (bar && bar->_init(backgroundImage, progressImage, firstStageImage, secondStageImage, direction)) {
-    bar->autorelease();
-    return bar;
-  }
-  delete bar;
-  return nullptr;
+  return createObject<ProgressBar>(backgroundImage, progressImage, firstStageImage, secondStageImage, direction);
 }
 
 ProgressBar::~ProgressBar() = default;
 
-bool ProgressBar::_init(const std::string& background, const std::string& progress, const std::string& firstStage,
+bool ProgressBar::init(const std::string& background, const std::string& progress, const std::string& firstStage,
                         const std::string& secondStage, Direction dir) {
   if (!Node::init()) return false;
   backgroundImage = background;

@@ -31,6 +31,9 @@ class ProgressBar : public engine::Node {
                              const std::string& firstStageImage, const std::string& secondStageImage,
                              Direction direction);
   ~ProgressBar() override;
+  using engine::Node::init;
+  bool init(const std::string& backgroundImage, const std::string& progressImage,
+            const std::string& firstStageImage, const std::string& secondStageImage, Direction direction);
 
   // The stage points in percent of the bar's length; the third is not used.
   void setPercentStage(int first, int second, int third);
@@ -54,8 +57,6 @@ class ProgressBar : public engine::Node {
   float getStepLength() const { return stepLength; }
 
  private:
-  bool _init(const std::string& backgroundImage, const std::string& progressImage,
-             const std::string& firstStageImage, const std::string& secondStageImage, Direction direction);
   float _length() const;
   engine::Vec2 _startPosition() const;
   void _showMarker(const std::string& image);

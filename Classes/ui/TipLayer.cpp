@@ -1,6 +1,5 @@
 #include "ui/TipLayer.h"
 
-#include <new>
 
 #include "app/GameDefines.h"
 #include "app/RWVisibleRect.h"
@@ -28,15 +27,7 @@ constexpr float kStayAfterSlide = 1.0f;
 constexpr float kStayStill = 3.0f;
 }  // namespace
 
-TipLayer* TipLayer::create() {
-  auto* layer = new (std::nothrow) TipLayer();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
-}
+TipLayer* TipLayer::create() { return createObject<TipLayer>(); }
 
 bool TipLayer::init() {
   if (!Layer::init()) return false;
