@@ -165,7 +165,8 @@ void FillMaterialModel::onTouchMoved(Touch* touch, Event*) {
   const Vec2 start = parent ? parent->convertToNodeSpace(touch->getStartLocation()) : touch->getStartLocation();
   const Vec2 centre = getPosition();
   // Counter-clockwise from where the touch began, seen from the centre.
-  const float turned = std::atan2(here.y - centre.y, here.x - centre.x) - std::atan2(start.y - centre.y, start.x - centre.x);
+  const float turned =
+      std::atan2(here.y - centre.y, here.x - centre.x) - std::atan2(start.y - centre.y, start.x - centre.x);
   if (touchMode == 3) {
     setRotation(startRotation - turned * kDegreesPerRadian);
     return;

@@ -267,8 +267,8 @@ TEST(SceneFileReaderTest, PositionsOfNamedChildren) {
 
   ValueMap table = node("table", 320, 200, {Value(node("cup", 5, 6))});
   table["anchorX"] = Value(0.0);
-  std::string path = writeLayout("kit_scene.plist", {{"children", Value(ValueVector{Value(table),
-                                                                                     Value(node("lamp", 10.5f, 900))})}});
+  ValueVector children{Value(table), Value(node("lamp", 10.5f, 900))};
+  std::string path = writeLayout("kit_scene.plist", {{"children", Value(children)}});
   reader.loadScene(path);
   ASSERT_NE(reader.getRootNode(), nullptr);
   // The reader's own reference keeps the tree past the autorelease pool.
