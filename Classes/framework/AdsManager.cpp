@@ -158,6 +158,12 @@ int AdsManager::getBannerHeight() { return BannerAds::getInstance()->getBannerHe
 
 // --- Event interfaces: the count, then the delegate ----------------------
 
+// A close the host reports without its open (a late or doubled event) must
+// not push the count below zero, or a later real ad would read as not showing.
+void AdsManager::_fullScreenClosed() {
+  if (fullScreenCount > 0) --fullScreenCount;
+}
+
 void AdsManager::_forwardLoaded(ADS_TYPE type) {
   if (adsDelegate) adsDelegate->onAdsLoaded(type);
 }
@@ -194,7 +200,7 @@ void AdsManager::onInterstitialExpanded() {
   _forwardExpanded(kTypeInterstitialAds);
 }
 void AdsManager::onInterstitialCollapsed() {
-  --fullScreenCount;
+  _fullScreenClosed();
   _forwardCollapsed(kTypeInterstitialAds);
 }
 
@@ -206,7 +212,7 @@ void AdsManager::onCrosspromoExpanded() {
   _forwardExpanded(kTypeCrosspromoAds);
 }
 void AdsManager::onCrosspromoCollapsed() {
-  --fullScreenCount;
+  _fullScreenClosed();
   _forwardCollapsed(kTypeCrosspromoAds);
 }
 
@@ -221,6 +227,6 @@ void AdsManager::onRewarded(const std::string& item, int amount, bool done) {
   if (adsDelegate) adsDelegate->onAdsRewarded(item, amount, done);
 }
 void AdsManager::onRewardedCollapsed() {
-  --fullScreenCount;
+  _fullScreenClosed();
   _forwardCollapsed(kTypeRewardedAds);
 }

@@ -61,7 +61,8 @@ class AdsManager : public BannerAdsDelegate,
   // the visibility that showAds asked for.
   void pauseAds(ADS_TYPE type);
   void resumeAds(ADS_TYPE type);
-  // A full-screen ad is on screen (more expanded than collapsed events).
+  // A full-screen ad is on screen (more expanded than collapsed events;
+  // the count never goes below zero).
   bool isFullScreenShowing() const { return fullScreenCount > 0; }
   void setDebugMode(bool on);
   void setLayoutBanner(LAYOUT_TYPE layout);
@@ -132,4 +133,5 @@ class AdsManager : public BannerAdsDelegate,
   void _forwardClicked(ADS_TYPE type);
   void _forwardExpanded(ADS_TYPE type);
   void _forwardCollapsed(ADS_TYPE type);
+  void _fullScreenClosed();
 };

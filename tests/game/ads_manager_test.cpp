@@ -169,13 +169,17 @@ TEST_F(AdsManagerTest, EveryEventOfEveryKind) {
        "collapsed 2723", 1},
       {Java_com_common_android_ads_jni_CrosspromoAdsJni_nativeOnCrosspromoCollapsed, "collapsed 2723 count=1",
        "collapsed 2723", 0},
-      // Not clamped: a close without an open goes below zero.
+      // A close without an open leaves the count at zero...
       {Java_com_common_android_ads_jni_InterstitialAdsJni_nativeOnInterstitialCollapsed, "collapsed 2722 count=0",
-       "collapsed 2722", -1},
-      {Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewardedLoaded, "loaded 2724 count=-1", "loaded 2724",
-       -1},
-      {Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewardedClicked, "clicked 2724 count=-1", "clicked 2724",
-       -1},
+       "collapsed 2722", 0},
+      {Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewardedLoaded, "loaded 2724 count=0", "loaded 2724", 0},
+      // ...so the next real ad still reads as showing.
+      {Java_com_common_android_ads_jni_InterstitialAdsJni_nativeOnInterstitialExpanded, "expanded 2722 count=0",
+       "expanded 2722", 1},
+      {Java_com_common_android_ads_jni_InterstitialAdsJni_nativeOnInterstitialCollapsed, "collapsed 2722 count=1",
+       "collapsed 2722", 0},
+      {Java_com_common_android_ads_jni_RewardedAdsJni_nativeOnRewardedClicked, "clicked 2724 count=0", "clicked 2724",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.callback);
@@ -219,7 +223,7 @@ TEST_F(AdsManagerTest, CallbackMayClearItselfWhileItRuns) {
   InterstitialAds::getInstance()->handleEvent(AdEvent::Collapsed, "");
   InterstitialAds::getInstance()->handleEvent(AdEvent::Collapsed, "");
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(ads->fullScreenCount, -2);
+  EXPECT_EQ(ads->fullScreenCount, 0);
 }
 
 }  // namespace
