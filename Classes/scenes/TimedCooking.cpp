@@ -7,6 +7,7 @@
 #include "engine/actions/ActionsEase.h"
 #include "engine/particles/ParticleSystem.h"
 #include "scenes/SlideIn.h"
+#include "scenes/StepFinish.h"
 #include "ui/GuideLayer.h"
 #include "ui/ProgressBarNew.h"
 
@@ -338,8 +339,5 @@ void TimedCookingScene::_finishFry(DragNode* item) {
 }
 
 void TimedCookingScene::_finishStep() {
-  audio()->playEffect("done.mp3");
-  audio()->_playEffectNiceWork();
-  addParticles(uiLayer, "particle/finish.plist", Vec2(visibleSize.width / 2, visibleSize.height / 2), 10);
-  runAction(Sequence::create(DelayTime::create(kNextStepDelay), CallFunc::create([this] { _startNextStep(); })));
+  finishCookingStep(this, [this] { _startNextStep(); });
 }

@@ -103,7 +103,6 @@ class TimedCookingScene : public ExtensionScene {
   static constexpr int kCookingZOrder = 1;
   static constexpr int kTimerZOrder = 15;
   static constexpr int kSmokeZOrder = 9;
-  static constexpr float kNextStepDelay = 2.0f;
 
   void dragNodeTouchBegin(DragNode* item, engine::Vec2 point) override;
   void dragNodeTouchMoved(DragNode*, engine::Vec2) override {}

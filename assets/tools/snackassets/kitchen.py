@@ -95,27 +95,35 @@ def cutting_board(ctx, w, h, blueprint):
 
 @kind("knife", required=("size",))
 def knife(ctx, w, h, blueprint):
-    """A bread knife standing upright: a serrated silver blade pointing down
-    (its tip at the bottom left) and a wooden handle at the top."""
-    lw = _lw(w, h, 0.03)
+    """A bread knife lying flat, its serrated blade pointing left along the
+    top of the picture and its wooden handle at the right. The blade covers
+    the band blade_top..blade_bottom (fractions of the height, from the top),
+    so that the working point the game gives the knife lies on the blade."""
+    lw = _lw(w, h, 0.02)
     steel = d.color("#dee2e6")
-    handle_h = h * 0.38
-    bx0, bx1 = w * 0.12, w * 0.78
-    ctx.move_to(bx0, handle_h)
-    ctx.line_to(bx1, handle_h)
-    ctx.line_to(bx1, h * 0.86)
-    ctx.curve_to(bx1, h * 0.97, bx0 + w * 0.1, h - lw, bx0, h - lw)
-    teeth = 12
+    top, bottom = h * float(blueprint.get("blade_top", 0.06)), h * float(blueprint.get("blade_bottom", 0.3))
+    tip, hilt = w * 0.03, w * 0.66
+    ctx.move_to(hilt, top)
+    ctx.line_to(tip + (bottom - top) * 0.6, top)
+    ctx.curve_to(tip, top, tip, bottom, tip + lw, bottom)
+    teeth = 14
     for i in range(teeth):
-        y = h - lw - (h - lw - handle_h) * (i + 1) / teeth
-        ctx.line_to(bx0 - w * 0.05 * (i % 2), y)
+        x = tip + (hilt - tip) * (i + 1) / teeth
+        ctx.line_to(x - (hilt - tip) / teeth / 2, bottom + (lw * 1.5 if i % 2 == 0 else 0))
+        ctx.line_to(x, bottom)
     ctx.close_path()
-    d.fill_stroke(ctx, d.hgradient(bx0, bx1, [(0, d.shade(steel, 0.4)), (1, d.shade(steel, -0.25))]),
+    d.fill_stroke(ctx, d.vgradient(top, bottom, [(0, d.shade(steel, 0.4)), (1, d.shade(steel, -0.3))]),
                   d.color("#495057"), lw)
-    d.rounded_rect(ctx, w * 0.22, lw, w * 0.5, handle_h + h * 0.02, w * 0.16)
-    d.shaded_fill(ctx, d.color("#a0522d"), 0, handle_h, lw)
-    for y in (handle_h * 0.3, handle_h * 0.7):
-        d.ellipse(ctx, w * 0.47, y, w * 0.05, w * 0.05)
+    ctx.move_to(tip + (bottom - top), top + (bottom - top) * 0.3)
+    ctx.line_to(hilt - lw * 2, top + (bottom - top) * 0.3)
+    ctx.set_source_rgba(1, 1, 1, 0.7)
+    ctx.set_line_width(lw)
+    ctx.stroke()
+    hy, hh = top - lw * 0.5, bottom - top + lw * 2
+    d.rounded_rect(ctx, hilt - lw, hy, w - hilt - lw, hh, hh * 0.45)
+    d.shaded_fill(ctx, d.color("#a0522d"), hy, hy + hh, lw)
+    for x in (hilt + (w - hilt) * 0.3, hilt + (w - hilt) * 0.65):
+        d.ellipse(ctx, x, hy + hh / 2, hh * 0.13, hh * 0.13)
         d.fill_stroke(ctx, d.color("#f1f3f5"), d.color("#495057"), lw * 0.5)
 
 
