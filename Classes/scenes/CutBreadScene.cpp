@@ -8,8 +8,7 @@
 #include "app/RWVisibleRect.h"
 #include "engine/actions/Actions.h"
 #include "scenes/GrillBreadScene.h"
-#include "scenes/SlideIn.h"
-#include "scenes/StepFinish.h"
+#include "scenes/CookingStep.h"
 #include "ui/DragNode.h"
 #include "ui/GameUILayoutLayer.h"
 #include "ui/GuideLayer.h"
@@ -76,11 +75,7 @@ void CutBreadScene::_initData() {
 bool CutBreadScene::init() {
   if (!ExtensionScene::init()) return false;
   _initData();
-  Sprite* background = sprite("content/make/bg/bg1.jpg");
-  background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-  addChildToBGLayer(background);
-  guideLayer = GuideLayer::create();
-  uiLayer->addChild(guideLayer, 10);
+  setUpCookingStep(this, "content/make/bg/bg1.jpg");
   _showPlate();
   runAction(Sequence::create(DelayTime::create(kOpeningDelay), CallFunc::create([this] {
                                audio()->playEffect("vo_cut_bread.mp3");

@@ -1,9 +1,9 @@
+#include "scenes/CookingStep.h"
 #include "scenes/GrillSausageScene.h"
 
 #include "app/AudioHelp.h"
 #include "app/GameDefines.h"
 #include "app/GameUIEvent.h"
-#include "app/RWVisibleRect.h"
 #include "bridges/Analytics.h"
 #include "engine/actions/Actions.h"
 #include "scenes/CutBreadScene.h"
@@ -15,7 +15,6 @@ using namespace engine;
 namespace {
 const Vec2 kGrillPlace(320, 380);
 constexpr float kOpeningVoiceDelay = 0.5f;
-constexpr float kWarningVoiceDelay = 3.0f;
 constexpr float kGlowInSeconds = 1.0f, kGlowOutSeconds = 1.5f;
 
 TimedCookingFigures sausageOnTheGrill() {
@@ -62,36 +61,17 @@ void GrillSausageScene::_initData() {
 
 bool GrillSausageScene::init() {
   if (!ExtensionScene::init()) return false;
-  const float W = visibleSize.width, H = visibleSize.height;
   _initData();
-
-  Sprite* background = Sprite::create("content/make/bg/bg1.jpg");
-  if (background) {
-    background->setPosition(W / 2, H / 2);
-    addChildToBGLayer(background);
-  }
-  guideLayer = GuideLayer::create();
-  uiLayer->addChild(guideLayer, 10);
+  setUpCookingStep(this, "content/make/bg/bg1.jpg");
 
   _showPlate();
-  grill = Sprite::create(localPath("make1/grill_2.png"));
-  if (!grill) grill = Sprite::create();
-  RWVisibleRect::setPositionAdapted(grill, kGrillPlace.x, kGrillPlace.y, kBorderNone, kBorderNone);
-  contentLayer->addChild(grill);
+  grill = _addContentSprite("make1/grill_2.png", kGrillPlace);
   heatSource = grill;
-  grillGlow = Sprite::create(localPath("make1/grill_1.png"));
-  if (!grillGlow) grillGlow = Sprite::create();
-  grillGlow->setPosition(grill->getPosition());
-  contentLayer->addChild(grillGlow);
+  grillGlow = _addContentSprite("make1/grill_1.png", kGrillPlace);
   grillGlow->runAction(
       RepeatForever::create(Sequence::create(FadeIn::create(kGlowInSeconds), FadeOut::create(kGlowOutSeconds))));
 
-  runAction(Sequence::create(DelayTime::create(kOpeningVoiceDelay), CallFunc::create([this] {
-                               audio()->playEffect("vo_grill_sausages.mp3");
-                               guideLayer->showGuideMove(leftPlate->getPosition(), grill->getPosition(), 0);
-                             }),
-                             DelayTime::create(kWarningVoiceDelay),
-                             CallFunc::create([] { audio()->playEffect("vo_not_burned.mp3"); })));
+  _playOpening(kOpeningVoiceDelay, "vo_grill_sausages.mp3", grill);
   audio()->playBackGroundMusic("bg_make.mp3");
   if (uiLayout) uiLayout->showNormalLayout(true);
   return true;

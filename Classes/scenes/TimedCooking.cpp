@@ -6,8 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/ActionsEase.h"
 #include "engine/particles/ParticleSystem.h"
-#include "scenes/SlideIn.h"
-#include "scenes/StepFinish.h"
+#include "scenes/CookingStep.h"
 #include "ui/GuideLayer.h"
 #include "ui/ProgressBarNew.h"
 
@@ -17,6 +16,7 @@ namespace {
 AudioHelp* audio() { return SingleTon<AudioHelp>::getInstance(); }
 
 constexpr float kWobbleStepSeconds = 0.1f;
+constexpr float kWarningVoiceDelay = 3.0f;
 constexpr float kGoldenHintDelay = 0.5f;
 constexpr float kBurnedVoiceSeconds = 4.0f;
 constexpr float kBurntFadeSeconds = 0.5f;
@@ -93,6 +93,22 @@ void TimedCookingScene::_showPlateRight() {
   const float W = visibleSize.width;
   rightPlate = addSprite(contentLayer, localPath(figures.rightPlatePicture));
   slideInTo(rightPlate, figures.rightPlatePlace, W);
+}
+
+Sprite* TimedCookingScene::_addContentSprite(const std::string& file, Vec2 place) {
+  Sprite* sprite = addSprite(contentLayer, localPath(file));
+  RWVisibleRect::setPositionAdapted(sprite, place.x, place.y, kBorderNone, kBorderNone);
+  return sprite;
+}
+
+void TimedCookingScene::_playOpening(float delay, const std::string& voice, Node* hintTarget) {
+  runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, voice, hintTarget] {
+                               audio()->playEffect(voice);
+                               if (guideLayer && leftPlate && hintTarget)
+                                 guideLayer->showGuideMove(leftPlate->getPosition(), hintTarget->getPosition(), 0);
+                             }),
+                             DelayTime::create(kWarningVoiceDelay),
+                             CallFunc::create([] { audio()->playEffect("vo_not_burned.mp3"); })));
 }
 
 // --- Lifting and dropping --------------------------------------------------------

@@ -138,6 +138,12 @@ class TimedCookingScene : public ExtensionScene {
   void _showPlate();
   // The serving plate, sliding in from the right; once.
   void _showPlateRight();
+  // A sprite of the picture (under the folder) in the content layer, at the
+  // adapted design point; an empty sprite when the picture is missing.
+  engine::Sprite* _addContentSprite(const std::string& file, engine::Vec2 place);
+  // After `delay`: the voice and the finger from the left plate to
+  // `hintTarget`; 3 s later the warning not to let it burn.
+  void _playOpening(float delay, const std::string& voice, engine::Node* hintTarget);
   void _doFry(DragNode* item);
   void _finishFry(DragNode* item);
   // The step's next scene.
