@@ -17,6 +17,23 @@ constexpr int kGuideZOrder = 10;
 constexpr int kFinishParticlesZOrder = 10;
 }  // namespace
 
+Sprite* spriteOf(const std::string& file) {
+  Sprite* sprite = Sprite::create(file);
+  return sprite ? sprite : Sprite::create();
+}
+
+Rect worldBoundingBox(const Node* node) {
+  Rect box = node->getBoundingBox();
+  if (node->getParent()) box.origin = node->getParent()->convertToWorldSpace(box.origin);
+  return box;
+}
+
+Rect worldPictureBox(const DragNode* item) {
+  Rect box = item->getDragSprite() ? item->getDragSprite()->getBoundingBox() : Rect();
+  box.origin = item->convertToWorldSpace(box.origin);
+  return box;
+}
+
 void setUpCookingStep(ExtensionScene* scene, const std::string& background) {
   if (Sprite* picture = Sprite::create(background)) {
     picture->setPosition(visibleSize.width / 2, visibleSize.height / 2);

@@ -8,10 +8,10 @@
 
 #include "engine/base/Math.h"
 
+#include "engine/scene/Sprite.h"
+
+class DragNode;
 class ExtensionScene;
-namespace engine {
-class Node;
-}
 
 constexpr float kSlideInSeconds = 0.5f;
 constexpr float kStepFinishSeconds = 2.0f;
@@ -31,6 +31,15 @@ void setUpCookingStep(ExtensionScene* scene, const std::string& background);
 // (0, 0). When the move ends the item stores its position once more and
 // takes touches.
 void slideInTo(engine::Node* node, engine::Vec2 rest, float offsetX);
+
+// A sprite of the picture; an empty one (drawn as nothing) when it is missing.
+engine::Sprite* spriteOf(const std::string& file);
+
+// The drop tests: a node's bounding box with its origin taken to the world
+// through its parent, and a drag item's picture box with its origin taken to
+// the world through the item.
+engine::Rect worldBoundingBox(const engine::Node* node);
+engine::Rect worldPictureBox(const DragNode* item);
 
 // "done.mp3", a praise voice, confetti ("particle/finish.plist") in the
 // middle of the interface layer; `next` runs on the scene 2 s later (it

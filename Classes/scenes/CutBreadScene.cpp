@@ -42,17 +42,7 @@ const char* kCutLifted = "make2/bread2_1.png";
 
 AudioHelp* audio() { return SingleTon<AudioHelp>::getInstance(); }
 
-Sprite* sprite(const std::string& file) {
-  Sprite* s = Sprite::create(file);
-  return s ? s : Sprite::create();
-}
 
-// The item's picture box with its origin taken to the world through the item.
-Rect worldPictureBox(DragNode* item) {
-  Rect box = item->getDragSprite() ? item->getDragSprite()->getBoundingBox() : Rect();
-  box.origin = item->convertToWorldSpace(box.origin);
-  return box;
-}
 
 bool isBread(const Node* n) { return n && n->getName() == "bread"; }
 bool isKnife(const Node* n) { return n && n->getName() == "knife"; }
@@ -88,7 +78,7 @@ bool CutBreadScene::init() {
 
 void CutBreadScene::_showPlate() {
   const float W = visibleSize.width;
-  leftPlate = sprite(localPath("make2/plate.png"));
+  leftPlate = spriteOf(localPath("make2/plate.png"));
   contentLayer->addChild(leftPlate);
   slideInTo(leftPlate, kLeftPlatePlace, -W);
   for (int i = 0; i < kBreadCount; ++i) {
@@ -102,10 +92,10 @@ void CutBreadScene::_showPlate() {
     bread->setScale(kRestingScale);
     slideInTo(bread, kFirstBreadPlace + Vec2(0, i * kBreadStepY), -W);
   }
-  board = sprite(localPath("make2/cutting_board.png"));
+  board = spriteOf(localPath("make2/cutting_board.png"));
   RWVisibleRect::setPositionAdapted(board, kBoardPlace.x, kBoardPlace.y, kBorderNone, kBorderNone);
   contentLayer->addChild(board);
-  crumbs = sprite(localPath("make2/bread_crumbs.png"));
+  crumbs = spriteOf(localPath("make2/bread_crumbs.png"));
   crumbs->setPosition(board->getPosition());
   crumbs->setOpacity(0);
   contentLayer->addChild(crumbs);
@@ -115,7 +105,7 @@ void CutBreadScene::_showPlate() {
 void CutBreadScene::_showKnife() {
   if (knife) return;
   const float W = visibleSize.width;
-  napkin = sprite(localPath("make2/napkin.png"));
+  napkin = spriteOf(localPath("make2/napkin.png"));
   RWVisibleRect::setPositionAdapted(napkin, kNapkinStart.x + W, kNapkinStart.y, kBorderNone, kBorderNone);
   contentLayer->addChild(napkin);
   napkin->runAction(MoveBy::create(kMoveSeconds, Vec2(-W, kKnifePlace.y - kNapkinStart.y)));
@@ -125,7 +115,7 @@ void CutBreadScene::_showKnife() {
   knife->setName("knife");
   knife->setActionPoint(kKnifeActionPoint);
   contentLayer->addChild(knife, 1);
-  Sprite* shadow = sprite(localPath("make2/knife_shadow.png"));
+  Sprite* shadow = spriteOf(localPath("make2/knife_shadow.png"));
   shadow->setName("shadow");
   // Under the blade, a little down and to the right.
   shadow->setPosition(kKnifeActionPoint + Vec2(110, -14));
@@ -135,7 +125,7 @@ void CutBreadScene::_showKnife() {
 
 void CutBreadScene::_showPlateRight() {
   if (rightPlate) return;
-  rightPlate = sprite(localPath("make2/plate.png"));
+  rightPlate = spriteOf(localPath("make2/plate.png"));
   contentLayer->addChild(rightPlate);
   slideInTo(rightPlate, kRightPlatePlace, visibleSize.width);
 }
@@ -146,7 +136,7 @@ void CutBreadScene::_hideShadow(DragNode* item) {
   if (isKnife(item)) {
     if (Node* shadow = item->getChildByName("shadow")) shadow->setVisible(false);
   } else if (isBread(item)) {
-    item->setDragSprite(sprite(localPath(item->itemState ? kCutLifted : kUncutLifted)));
+    item->setDragSprite(spriteOf(localPath(item->itemState ? kCutLifted : kUncutLifted)));
   }
 }
 
@@ -154,7 +144,7 @@ void CutBreadScene::_showShadow(DragNode* item) {
   if (isKnife(item)) {
     if (Node* shadow = item->getChildByName("shadow")) shadow->setVisible(true);
   } else if (isBread(item)) {
-    item->setDragSprite(sprite(localPath(item->itemState ? kCut : kUncut)));
+    item->setDragSprite(spriteOf(localPath(item->itemState ? kCut : kUncut)));
   }
 }
 
@@ -186,9 +176,7 @@ void CutBreadScene::dragNodeTouchEnded(DragNode* item, Vec2) {
 }
 
 void CutBreadScene::_dropUncut(DragNode* bread) {
-  Rect boardBox = board->getBoundingBox();
-  boardBox.origin = board->getParent()->convertToWorldSpace(boardBox.origin);
-  if (!worldPictureBox(bread).intersectsRect(boardBox) || !boardBreads.empty()) {
+  if (!worldPictureBox(bread).intersectsRect(worldBoundingBox(board)) || !boardBreads.empty()) {
     _sendHome(bread);
     bread->runAction(ScaleTo::create(kMoveSeconds, kRestingScale));
     return;
@@ -245,7 +233,7 @@ void CutBreadScene::_startCut(DragNode* bread) {
   const float width = bread->getContentSize().width;
   knife->setPosition(bread->getPosition() + Vec2(0.8f * width, -50));
   crumbs->setOpacity(static_cast<uint8_t>(std::min(255, crumbs->getOpacity() + kCrumbsPerCut)));
-  Sprite* overlay = sprite(localPath("make2/bread1_2.png"));
+  Sprite* overlay = spriteOf(localPath("make2/bread1_2.png"));
   overlay->setPosition(bread->getPosition());
   contentLayer->addChild(overlay, kOverlayZOrder);
   // The knife passes between the bun and its front lip.
@@ -254,7 +242,7 @@ void CutBreadScene::_startCut(DragNode* bread) {
   knife->stopAllActions();
   knife->runAction(Sequence::create(MoveBy::create(kCutSeconds, Vec2(-width, 0)), CallFunc::create([this, overlay, bread] {
                                       overlay->removeFromParent();
-                                      bread->setDragSprite(sprite(localPath(kCut)));
+                                      bread->setDragSprite(spriteOf(localPath(kCut)));
                                       _finishCut(bread);
                                     })));
 }

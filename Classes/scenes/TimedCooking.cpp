@@ -34,22 +34,10 @@ Action* wobble(float d) {
                                                 MoveBy::create(kWobbleStepSeconds, Vec2(-d, -d))));
 }
 
-// The drag sprite's box with its origin taken to the world through the item.
-Rect worldPictureBox(DragNode* item) {
-  Rect box = item->getDragSprite() ? item->getDragSprite()->getBoundingBox() : Rect();
-  box.origin = item->convertToWorldSpace(box.origin);
-  return box;
-}
 
-Rect worldBox(Node* node) {
-  Rect box = node->getBoundingBox();
-  if (node->getParent()) box.origin = node->getParent()->convertToWorldSpace(box.origin);
-  return box;
-}
 
 Sprite* addSprite(Node* parent, const std::string& file) {
-  Sprite* sprite = Sprite::create(file);
-  if (!sprite) sprite = Sprite::create();
+  Sprite* sprite = spriteOf(file);
   parent->addChild(sprite);
   return sprite;
 }
@@ -135,7 +123,7 @@ void TimedCookingScene::dragNodeTouchEnded(DragNode* item, Vec2) {
 }
 
 void TimedCookingScene::_dropRaw(DragNode* item) {
-  const bool onHeat = heatSource && worldPictureBox(item).intersectsRect(worldBox(heatSource));
+  const bool onHeat = heatSource && worldPictureBox(item).intersectsRect(worldBoundingBox(heatSource));
   const bool room = static_cast<int>(cookingItems.size()) < figures.capacity;
   if (onHeat && room) {
     int slot = 0;
