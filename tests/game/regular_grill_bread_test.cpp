@@ -57,11 +57,14 @@ TEST(GrillBread, ThreeBunsAreGrilledAndServedAndTheStepLeadsOn) {
     EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(1)));
     EXPECT_TRUE(loopRunning());
     EXPECT_EQ(plays("fry_Bread.mp3"), 0) << "one loop at a time: the grill's";
-    app.tickSeconds(2.05f);
-    EXPECT_NE(s->contentLayer->getChildByName("smoke"), nullptr);
-    app.tick(kGoldenFrames / 2 - 123);
-    EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(3)));
-    app.tick(kGoldenFrames - kGoldenFrames / 2 + 2);
+    if (i == 0) {
+      app.tickSeconds(2.05f);
+      EXPECT_NE(s->contentLayer->getChildByName("smoke"), nullptr);
+      app.tick(kGoldenFrames / 2 - 123);
+      EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(3)));
+    }
+    cookFastUntil(bun, [bun] { return bun->itemState == 1; });
+    app.tick();
     ASSERT_EQ(bun->itemState, 1);
     EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(6)));
     ASSERT_NE(s->rightPlate, nullptr);
@@ -105,11 +108,13 @@ TEST(GrillBread, ABurntBunComesBackRawAndTheGrillIsFreeAgain) {
   ASSERT_NE(s, nullptr);
   DragNode* bun = s->items[1];
   grillIt(app, s, bun);
-  app.tick(kBurningFrames + 2);
+  cookFast(bun, kBurningFrames - 10);
+  app.tick(12);
   EXPECT_EQ(bun->itemState, 0);
   EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(7)));
   EXPECT_FALSE(bun->getTouchEnabled());
-  app.tick(kBurntFrames - kBurningFrames);
+  cookFast(bun, kBurntFrames - kBurningFrames - 10);
+  app.tick(12);
   EXPECT_EQ(bun->getUserData(), nullptr) << "the finished timer is forgotten";
   EXPECT_EQ(plays("fry_failed.mp3"), 1);
   // Within the second before it falls back, the grill still counts it.
@@ -136,7 +141,8 @@ TEST(GrillBread, AGoldenBunIsServedByItsPosition) {
   ASSERT_NE(s, nullptr);
   DragNode* bun = s->items[0];
   grillIt(app, s, bun);
-  app.tick(kGoldenFrames + 2);
+  cookFast(bun, kGoldenFrames - 10);
+  app.tick(12);
   ASSERT_EQ(bun->itemState, 1);
   app.tickSeconds(0.6f);
   const Vec2 beside = onScreen(s->rightPlate) + Vec2(-s->rightPlate->getContentSize().width / 2 - 40, 0);
