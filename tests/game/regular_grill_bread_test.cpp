@@ -82,22 +82,25 @@ TEST(GrillBread, ThreeBunsAreGrilledAndServedAndTheStepLeadsOn) {
   EXPECT_NE(runningLayer<PutinSausageScene>(app), nullptr);
 }
 
-// The grill holds one bun: a second one goes home without touch on the way.
+// The grill holds one bun, also while that bun is still on its way there: a
+// second one goes home without touch on the way.
 TEST(GrillBread, ASecondBunOnTheGrillGoesBack) {
   TestApp app;
   GrillBreadScene* s = settled(app);
   ASSERT_NE(s, nullptr);
-  grillIt(app, s, s->items[0]);
   DragNode* second = s->items[1];
   const Vec2 home = second->getPosition();
-  app.drag(grab(second), onScreen(s->grill) + Vec2(0, -60));
-  EXPECT_FALSE(second->getTouchEnabled());
-  app.tickSeconds(0.55f);
-  EXPECT_EQ(second->getPosition(), home);
-  EXPECT_FLOAT_EQ(second->getDragSprite()->getScale(), 0.5f);
-  EXPECT_EQ(second->getLocalZOrder(), 1);
-  EXPECT_TRUE(second->getTouchEnabled());
-  EXPECT_EQ(s->cookingItems.size(), 1u);
+  app.drag(grab(s->items[0]), onScreen(s->grill));
+  for (const char* when : {"while the first flies", "while the first grills"}) {
+    app.drag(grab(second), onScreen(s->grill) + Vec2(0, -60));
+    EXPECT_FALSE(second->getTouchEnabled()) << when;
+    app.tickSeconds(0.55f);
+    EXPECT_EQ(second->getPosition(), home) << when;
+    EXPECT_FLOAT_EQ(second->getDragSprite()->getScale(), 0.5f) << when;
+    EXPECT_EQ(second->getLocalZOrder(), 1) << when;
+    EXPECT_TRUE(second->getTouchEnabled()) << when;
+    EXPECT_EQ(s->cookingItems.size(), 1u) << when;
+  }
 }
 
 // A burnt bun falls back raw onto its place; only then does the grill take
