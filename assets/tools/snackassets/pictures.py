@@ -1,14 +1,34 @@
 """Pictures and atlases: rendering described pictures to PNG or JPEG files,
 and packing atlas frames into one sheet with its property list."""
 
+import importlib
 import io
 import os
+import pkgutil
 import plistlib
+import re
 
 from PIL import Image
 
-from . import bites, figures, food, kitready, serving, ui  # noqa: F401  (they register their kinds)
 from .registry import KINDS, render, required_keys, size_of
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _drawing_modules():
+    """The modules that register drawing kinds, found by their code, so a new
+    drawing module needs no list of its own anywhere."""
+    names = []
+    for info in pkgutil.iter_modules([HERE]):
+        with open(os.path.join(HERE, info.name + ".py"), encoding="utf-8") as f:
+            if re.search(r"^@kind\(", f.read(), re.MULTILINE):
+                names.append(info.name)
+    return tuple(sorted(names))
+
+
+DRAWING_MODULES = _drawing_modules()
+for _name in DRAWING_MODULES:
+    importlib.import_module("." + _name, __package__)
 
 JPEG_QUALITY = 88
 ATLAS_PADDING = 2
