@@ -10,7 +10,7 @@ import re
 
 from PIL import Image
 
-from . import ui
+from . import food, ui
 from .registry import KINDS, render, required_keys, size_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
