@@ -20,6 +20,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/AdsManager.h"
 #include "framework/KVRMoreGameButton.h"
+#include "scenes/DecorateManager.h"
 #include "scenes/HomeCart.h"
 #include "scenes/StyleChoice.h"
 #include "ui/Dialog.h"
@@ -64,6 +65,8 @@ bool HomeScene::init() {
   if (!ExtensionScene::init()) return false;
   const float W = visibleSize.width, H = visibleSize.height;
   _initData();
+  // No snack of an earlier game survives a return to the start.
+  DecorateManager::getInstance()->reset();
 
   background = picture(localPath("start_bg.jpg"));
   background->setPosition(W / 2, H / 2);
