@@ -1,11 +1,8 @@
 #include "bridges/KVRInternalLibManager.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 
+#include "app/PhotoAlbum.h"
 #include "bridges/JavaBridgeHelper.h"
 #include "bridges/KVRMoreGameManager.h"
 #include "bridges/SystemFunctionJNI.h"
@@ -36,24 +33,9 @@ void KVRInternalLibManager::saveToAlbum(engine::Image* image, std::function<void
     if (callback) callback(false);
     return;
   }
-  std::string folder = storage + "/" + album;
-  mode_t previous = umask(0);
-  mkdir(folder.c_str(), 0777);  // an existing folder is fine; a failure shows in the save below
-  umask(previous);
-
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::printf("%d-%02d-%02d %02d:%02d:%02d\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-              local.tm_min, local.tm_sec);
-  std::fflush(stdout);
-  char name[100];
-  std::memset(name, 0, sizeof name);
-  std::snprintf(name, sizeof name, "%d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                local.tm_hour, local.tm_min, local.tm_sec);
-
-  std::string path = folder + "/" + name + ".jpg";
-  bool saved = image->saveToFile(path, true);
+  std::string path;
+  bool saved = PhotoAlbum::save(image, storage, album, std::time(nullptr), path);
+  lastPhotoPath = saved ? path : "";
   if (callback) callback(saved);
   refreshDCIM(path);
 }

@@ -19,10 +19,12 @@ class KVRInternalLibManager {
   // Tablet or phone; true while the host is not there.
   virtual bool isTablet();
   // Saves the picture as a JPEG (no alpha) to <storage>/<album>/<local date
-  // and time>.jpg, reports the result to the callback (true = saved), then
-  // asks the host to scan the file into the gallery. The callback owns the
-  // image from then on.
+  // and time>.jpg (numbered when that name is taken), reports the result to
+  // the callback (true = saved), then asks the host to scan the file into
+  // the gallery, saved or not. The callback owns the image from then on.
   virtual void saveToAlbum(engine::Image* image, std::function<void(bool)> callback, const std::string& album);
+  // The file the last saveToAlbum wrote; "" when it saved nothing.
+  const std::string& getLastPhotoPath() const { return lastPhotoPath; }
   // Opens the store's rating page.
   virtual void rateUs();
   virtual void sendEmail(const std::string& subject, const std::string& text);
@@ -43,4 +45,7 @@ class KVRInternalLibManager {
 
  protected:
   KVRInternalLibManager() = default;
+
+ private:
+  std::string lastPhotoPath;
 };

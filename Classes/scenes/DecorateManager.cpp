@@ -27,6 +27,8 @@ constexpr float kPictureWidth = 1.4f;
 constexpr float kEdibleHeight = 1.4f;
 constexpr const char* kDrinkUpdateKey = "DecorateManager::_updateDrink";
 constexpr const char* kBagName = "bag";
+// Every picture starts as transparent black: the pictures are premultiplied,
+// so a transparent white would lighten everything drawn below them.
 
 Size screen() { return visibleSize; }
 
@@ -256,7 +258,7 @@ Node* DecorateManager::_bagPicture(Node* bag) {
     return empty;
   }
   bag->setPosition(w / 2, h / 2);
-  rt->beginWithClear(1, 1, 1, 0);
+  rt->beginWithClear(0, 0, 0, 0);
   bag->visit();
   rt->end();
   Renderer::getInstance()->flush();
@@ -406,7 +408,7 @@ Node* DecorateManager::getUneatableLayer() {
   const Size s = screen();
   Layer* result = Layer::create();
   if (RenderTexture* rt = pictureTexture(kPictureWidth * s.width, s.height)) {
-    rt->beginWithClear(1, 1, 1, 0);
+    rt->beginWithClear(0, 0, 0, 0);
     _drawInto(rt, {T::FoodUneatable, T::DrinkUneatable});
     result->addChild(uprightSprite(rt->getTexture(), Vec2(kPictureWidth * s.width / 2, s.height / 2)));
   }
@@ -420,7 +422,7 @@ Node* DecorateManager::getFoodFrontLayer() {
     Node* bag = slot(T::FoodFront) ? slot(T::FoodFront)->getChildByName(kBagName) : nullptr;
     const bool bagShown = bag && bag->isVisible();
     if (bag) bag->setVisible(false);
-    rt->beginWithClear(1, 1, 1, 0);
+    rt->beginWithClear(0, 0, 0, 0);
     _drawInto(rt, {T::FoodFront});
     if (bag) bag->setVisible(bagShown);
     result->addChild(readBackSprite(rt, Vec2(kPictureWidth * s.width / 2, s.height / 2)));

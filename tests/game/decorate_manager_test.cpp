@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/DecorateManager.h"
+#include "scenes/HomeScene.h"
 #include "scenes/MakeEatLayer.h"
 
 using namespace engine;
@@ -273,8 +274,13 @@ TEST(FoodHolder, TheDrinkLevelStopsAtEmpty) {
   ASSERT_NE(holder->getDrinkRenderTexture(), nullptr);
   holder->doDrink();
   EXPECT_EQ(holder->getDrinkLevel(), 98);
-  app.tickSeconds(0.3f * 60);
+  app.tickSeconds(0.35f);
+  EXPECT_EQ(holder->getDrinkLevel(), 96) << "one sip every 0.3 s";
+  // Every sip again runs one update at once: sip the glass dry and on.
+  for (int i = 0; i < 60; ++i) holder->doDrink();
   EXPECT_EQ(holder->getDrinkLevel(), 0) << "never below empty";
+  app.tickSeconds(0.35f);
+  EXPECT_EQ(holder->getDrinkLevel(), 0);
   EXPECT_TRUE(app.log().contains("====DecorateManager::_updateDrink() stopDrink====0"));
   holder->stopDrink();
   freshHolder(app);
@@ -297,4 +303,17 @@ TEST(FoodHolder, ResetEmptiesEverything) {
   EXPECT_EQ(holder->eatableLayer(), nullptr);
   EXPECT_EQ(holder->getDrinkLevel(), 100);
   EXPECT_FALSE(holder->finishedEat());
+}
+
+TEST(FoodHolder, TheHomeSceneEmptiesItBeforeAnythingIsDrawn) {
+  TestApp app;
+  auto* holder = freshHolder(app);
+  Node* oldTable = Node::create();
+  holder->initWithParent(oldTable, 0);
+  holder->addDecoration(box(10, 10, Color4B::RED), T::FoodEatable, "bun", Vec2(), 0);
+  HomeScene* home = HomeScene::create();
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(holder->getParent(), nullptr);
+  EXPECT_EQ(holder->getLayer(T::FoodEatable), nullptr);
+  EXPECT_EQ(oldTable->getChildrenCount(), 0u);
 }

@@ -12,7 +12,8 @@ import java.nio.file.Paths;
 import java.nio.file.StandardOpenOption;
 
 /**
- * The host on a desktop: the album lives under the user's pictures folder,
+ * The host on a desktop: the album lives under the user's pictures folder
+ * (the game's writable folder when there is none),
  * media scans, the store page and the more-games page are only logged, the
  * more-games pictures come from the game's resource tree, permissions are
  * granted, no ad is ever ready, and screen events go to analytics.log in the
@@ -20,11 +21,13 @@ import java.nio.file.StandardOpenOption;
  */
 final class DesktopBackend implements HostBackend {
     private final Path analyticsLog;
+    private final String writablePath;
     private final LaunchActivity activity;
     private final DesktopMoreGames moreGames;
 
     DesktopBackend(String writablePath, String resourceRoot, LaunchActivity activity) {
         this.analyticsLog = Paths.get(writablePath, "analytics.log");
+        this.writablePath = writablePath;
         this.activity = activity;
         this.moreGames = new DesktopMoreGames(resourceRoot);
     }
@@ -47,7 +50,7 @@ final class DesktopBackend implements HostBackend {
     public Object answer(String call, Object[] args) {
         switch (call) {
             case "SystemFunction.getSdCardPath":
-                return picturesFolder();
+                return picturesFolder(writablePath);
             case "SystemFunction.refreshDCIM":
                 log("media scan of " + args[0]);
                 return null;
@@ -96,12 +99,20 @@ final class DesktopBackend implements HostBackend {
         }
     }
 
-    /** $XDG_PICTURES_DIR, else ~/Pictures, without a trailing "/". */
-    static String picturesFolder() {
+    /**
+     * The storage the album goes under, without a trailing "/":
+     * $XDG_PICTURES_DIR (made when missing), else ~/Pictures when the user
+     * has one, else the game's writable folder.
+     */
+    static String picturesFolder(String writablePath) {
         String dir = System.getenv("XDG_PICTURES_DIR");
-        if (dir == null || dir.isEmpty()) dir = System.getProperty("user.home") + File.separator + "Pictures";
+        if (dir != null && !dir.isEmpty()) {
+            new File(dir).mkdirs();
+        } else {
+            File home = new File(System.getProperty("user.home"), "Pictures");
+            dir = home.isDirectory() ? home.getPath() : writablePath;
+        }
         while (dir.length() > 1 && dir.endsWith("/")) dir = dir.substring(0, dir.length() - 1);
-        new File(dir).mkdirs();
         return dir;
     }
 
