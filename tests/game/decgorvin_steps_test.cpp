@@ -239,4 +239,16 @@ TEST(DecGorvinScene, OnTheFirstSnackTheToolsWaitForThePlayer) {
   app.tickSeconds(kZigzagToNext);
   EXPECT_EQ(scene->step, 2);
   EXPECT_GT(paintedPixels(scene->mayonnaisePainter->getCanvas()), 1000);
+  // The dish's own position decides the drop, not the finger's: held by its
+  // lower rim, it ends with the finger over the plate and itself beside it.
+  app.tickSeconds(kArrival);
+  DragNode* dish = scene->seaweedDish;
+  const Rect plate = scene->plate->getBoundingBox();
+  const Vec2 rim = worldOf(dish) - Vec2(0, 45);
+  ASSERT_TRUE(plate.containsPoint(rim + Vec2(15, 0)));
+  app.drag(rim, rim + Vec2(15, 0), 5);
+  EXPECT_FALSE(plate.containsPoint(dish->getPosition()));
+  EXPECT_TRUE(scene->buttonsActive) << "no pour";
+  app.tickSeconds(0.6f);
+  EXPECT_EQ(worldOf(dish), Vec2(150, 650)) << "glided back";
 }
