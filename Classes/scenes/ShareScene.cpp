@@ -16,14 +16,13 @@
 #include "engine/actions/ActionsEase.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scenes/ChoosePackageScene.h"
+#include "scenes/DecGorvinScene.h"
 #include "scenes/DecorateManager.h"
 #include "scenes/EatLayer.h"
 #include "scenes/HomeScene.h"
@@ -177,24 +176,20 @@ MakeEatLayer* ShareScene::_createGorvinLayer() {
   Node* group = Node::create();
   group->setPosition(screenCentre());
   group->setScale(kSnackGroupScale);
-  const std::string folder = FileUtils::getInstance()->getWritablePath();
   for (int i = 1; i <= kSnackCount; ++i) {
     const float k = static_cast<float>(i - 1);
     Sprite* base = picture("content/make/japanese/decoration/gorvin.png");
     base->setPosition(0, kSnackBaseTop - kSnackStep * k);
     group->addChild(base);
     // The pictures of this batch, not those of an earlier one in the cache.
-    const std::string saved = folder + "gorvin" + std::to_string(i) + ".png";
-    TextureCache::getInstance()->removeTextureForKey(saved);
-    if (!FileUtils::getInstance()->isFileExist(saved)) {
-      log("share scene: no saved snack picture %s", saved.c_str());
+    Sprite* snack = DecGorvinScene::loadSavedSnack(i);
+    if (!snack) {
+      log("share scene: no saved snack picture %s", DecGorvinScene::savedSnackPath(i).c_str());
       continue;
     }
-    if (Sprite* snack = Sprite::create(saved)) {
-      snack->setScale(1.0f, kSnackPictureScaleY);
-      snack->setPosition(0, kSnackPictureTop - kSnackStep * k);
-      group->addChild(snack);
-    }
+    snack->setScale(1.0f, kSnackPictureScaleY);
+    snack->setPosition(0, kSnackPictureTop - kSnackStep * k);
+    group->addChild(snack);
   }
 
   MakeEatLayer* edible = MakeEatLayer::create();

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/AdsManager.h"
+#include "scenes/DecGorvinScene.h"
 #include "scenes/GrillSausageScene.h"
 #include "scenes/HomeCart.h"
 #include "scenes/MixFlourScene.h"
@@ -124,10 +125,13 @@ void StyleChoice::_choose(ui::Button* tapped) const {
     auto* arrive = CallFunc::create([tag] {
       audio()->stopLoopEffect();
       AdsManager::getInstance()->showAds(kTypeCrosspromoAds);
-      if (tag == PackageStyle::Regular)
+      if (tag == PackageStyle::Regular) {
         SceneManager::replaceTheScene<GrillSausageScene>(true, -1);
-      else
+      } else {
+        // A batch left through home or the back key must not shorten this one.
+        DecGorvinScene::startNewBatch();
         SceneManager::replaceTheScene<MixFlourScene>(true, -1);
+      }
     });
     if (truck)
       truck->runAction(Sequence::create(MoveBy::create(3.0f, Vec2(-visibleSize.width, -400)), arrive));

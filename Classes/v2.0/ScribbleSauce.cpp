@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "v2.0/ScribbleUtil.h"
 
 using namespace engine;
 
@@ -47,15 +48,7 @@ void ScribbleSauce::setBrush(Sprite* sprite) { brush = sprite ? sprite->getTextu
 void ScribbleSauce::setBrush(Texture2D* texture) { brush = texture; }
 
 std::vector<Vec2> ScribbleSauce::interpolate(const Vec2& from, const Vec2& to, float step) {
-  // A step below one would never move on from the first point.
-  const float advance = step < 1.0f ? 1.0f : step;
-  std::vector<Vec2> points;
-  const float distance = from.distance(to);
-  const int whole = static_cast<int>(distance);
-  for (int i = 0; i < whole; i = static_cast<int>(static_cast<float>(i) + advance)) {
-    points.push_back(from + (to - from) * (static_cast<float>(i) / distance));
-  }
-  return points;
+  return ScribbleUtil::getInstance()->interpolate(from, to, step);
 }
 
 void ScribbleSauce::stampInto(RenderTexture* target, Sprite* stamp) {
