@@ -9,6 +9,7 @@
 #include "TestApp.h"
 #include "app/AudioHelp.h"
 #include "app/GameDefines.h"
+#include "app/GameUIEvent.h"
 #include "app/RWVisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
