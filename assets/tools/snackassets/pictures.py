@@ -7,7 +7,7 @@ import plistlib
 
 from PIL import Image
 
-from . import figures, food, kitchen, ui  # noqa: F401  (they register their kinds)
+from . import figures, food, japanese_kitchen, ui  # noqa: F401  (they register their kinds)
 from .registry import KINDS, render, required_keys, size_of
 
 JPEG_QUALITY = 88
@@ -147,7 +147,7 @@ def check_picture(blueprint, where, errors):
         ("round-button", "icon"): ui.ICONS, ("background", "scene"): ui.BACKGROUND_SCENES,
         ("shape", "shape"): ui.SHAPES, ("sprite", "shape"): ui.SPRITES,
         ("topping", "item"): set(food.TOPPINGS), ("icon", "icon"): ui.ICONS,
-        ("box-tray", "pattern"): food.BOX_PATTERNS, ("kitchen", "item"): set(kitchen.ITEMS),
+        ("box-tray", "pattern"): food.BOX_PATTERNS, ("japanese-kitchen", "item"): set(japanese_kitchen.ITEMS),
     }
     for (k, key), allowed in enums.items():
         if name == k and key in blueprint and blueprint[key] not in allowed:

@@ -3,7 +3,7 @@ and what lies in it, the whisk, the stove, the big pan, the oil and sake
 bottles, the spoon and spatula, the pancake from wet batter to golden, the
 roll stage by stage, the lid and the bubbles.
 
-One kind, "kitchen", with "item" naming the thing; "stage" (a number, often
+One kind, "japanese-kitchen", with "item" naming the thing; "stage" (a number, often
 ramped over a series) says how far cooking or rolling has gone.
 """
 
@@ -659,8 +659,8 @@ ITEMS = {
 }
 
 
-@kind("kitchen", required=("size", "item"))
-def kitchen(ctx, w, h, blueprint):
+@kind("japanese-kitchen", required=("size", "item"))
+def japanese_kitchen(ctx, w, h, blueprint):
     item = blueprint["item"]
     fn = ITEMS.get(item)
     if fn is None:
