@@ -7,7 +7,7 @@ import plistlib
 
 from PIL import Image
 
-from . import figures, food, japanese_kitchen, ui  # noqa: F401  (they register their kinds)
+from . import figures, food, japanese_kitchen, kitchen, ui  # noqa: F401  (they register their kinds)
 from .registry import KINDS, render, required_keys, size_of
 
 JPEG_QUALITY = 88

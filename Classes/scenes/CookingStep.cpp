@@ -1,0 +1,69 @@
+#include "scenes/CookingStep.h"
+
+#include "app/AudioHelp.h"
+#include "app/ExtensionScene.h"
+#include "app/GameDefines.h"
+#include "app/RWVisibleRect.h"
+#include "engine/actions/Actions.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "ui/DragNode.h"
+#include "ui/GuideLayer.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kGuideZOrder = 10;
+constexpr int kFinishParticlesZOrder = 10;
+}  // namespace
+
+Sprite* spriteOf(const std::string& file) {
+  Sprite* sprite = Sprite::create(file);
+  return sprite ? sprite : Sprite::create();
+}
+
+Rect worldBoundingBox(const Node* node) {
+  Rect box = node->getBoundingBox();
+  if (node->getParent()) box.origin = node->getParent()->convertToWorldSpace(box.origin);
+  return box;
+}
+
+Rect worldPictureBox(const DragNode* item) {
+  Rect box = item->getDragSprite() ? item->getDragSprite()->getBoundingBox() : Rect();
+  box.origin = item->convertToWorldSpace(box.origin);
+  return box;
+}
+
+void setUpCookingStep(ExtensionScene* scene, const std::string& background) {
+  if (Sprite* picture = Sprite::create(background)) {
+    picture->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    scene->addChildToBGLayer(picture);
+  }
+  scene->guideLayer = GuideLayer::create();
+  scene->uiLayer->addChild(scene->guideLayer, kGuideZOrder);
+}
+
+void slideInTo(Node* node, Vec2 rest, float offsetX) {
+  if (!node) return;
+  RWVisibleRect::setPositionAdapted(node, rest.x, rest.y, kBorderNone, kBorderNone);
+  if (auto* item = dynamic_cast<DragNode*>(node)) item->setOrgPositionDefault();
+  node->setPosition(node->getPosition() + Vec2(offsetX, 0));
+  node->runAction(Sequence::create(MoveBy::create(kSlideInSeconds, Vec2(-offsetX, 0)), CallFuncN::create([](Node* n) {
+                                     if (auto* item = dynamic_cast<DragNode*>(n)) {
+                                       item->setOrgPositionDefault();
+                                       item->setTouchEnabled(true);
+                                     }
+                                   })));
+}
+
+void finishCookingStep(ExtensionScene* scene, std::function<void()> next) {
+  AudioHelp* audio = SingleTon<AudioHelp>::getInstance();
+  audio->playEffect("done.mp3");
+  audio->_playEffectNiceWork();
+  if (ParticleSystem* finish = ParticleSystem::create("particle/finish.plist")) {
+    finish->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    finish->setAutoRemoveOnFinish(true);
+    scene->uiLayer->addChild(finish, kFinishParticlesZOrder);
+  }
+  scene->runAction(Sequence::create(DelayTime::create(kStepFinishSeconds), CallFunc::create(std::move(next))));
+}
