@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/CookingStep.h"
 #include "scenes/DecGorvinScene.h"
 #include "scenes/KitchenStep.h"
 #include "ui/ContainerNode.h"
@@ -18,7 +19,6 @@
 
 using namespace engine;
 using kitchen::audio;
-using kitchen::picture;
 
 namespace {
 // Places in the design frame.
@@ -39,7 +39,8 @@ constexpr float kVapourShowsAt = 1.0f;
 bool CookGorvinScene::init() {
   if (!ExtensionScene::init()) return false;
   _initData();
-  kitchen::setUpStep(this, "bg/bg2.jpg");
+  setUpCookingStep(this, localPath("bg/bg2.jpg"));
+  uiLayout->showNormalLayout(true);
   runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                _createFryUI();
                                audio()->playEffect("vo_pour_sake.mp3");
@@ -59,11 +60,11 @@ void CookGorvinScene::onButtonCallback(ui::Button* button) { ExtensionScene::onB
 
 void CookGorvinScene::_createFryUI() {
   const float W = visibleSize.width;
-  stove = picture(localPath("make2/stove.png"));
+  stove = spriteOf(localPath("make2/stove.png"));
   kitchen::placeAt(stove, kitchen::kStoveAt.x, kitchen::kStoveAt.y);
   addChildToContentLayer(stove);
 
-  sakeUnderlay = picture(localPath("make5/sake1_1.png"));
+  sakeUnderlay = spriteOf(localPath("make5/sake1_1.png"));
   kitchen::placeAt(sakeUnderlay, kBottleAt.x + W, kBottleAt.y);
   addChildToContentLayer(sakeUnderlay);
 
@@ -77,11 +78,11 @@ void CookGorvinScene::_createFryUI() {
     sakeBottle->setUserData(shadow);
   }
 
-  pan = picture(localPath("make2/pan.png"));
+  pan = spriteOf(localPath("make2/pan.png"));
   kitchen::placeAt(pan, kitchen::kPanAt.x, kitchen::kPanAt.y);
   addChildToContentLayer(pan);
   for (int i = 0; i < 3; ++i) {
-    Sprite* roll = picture(localPath("make5/gorvin.png"));
+    Sprite* roll = spriteOf(localPath("make5/gorvin.png"));
     roll->setLocalZOrder(1);
     roll->setPosition(pan->getPosition() + kFirstRollOffset - Vec2(0, kRollStep * (i % 3)));
     addChildToContentLayer(roll);
@@ -151,7 +152,7 @@ void CookGorvinScene::_endPour(const kitchen::Pour& pour) {
 
 void CookGorvinScene::_showPanLid() {
   const float W = visibleSize.width;
-  lid = picture(localPath("make5/lid.png"));
+  lid = spriteOf(localPath("make5/lid.png"));
   lid->setPosition(pan->getPosition() + kLidOffset + Vec2(W, 0));
   lid->setLocalZOrder(5);
   addChildToContentLayer(lid);
@@ -188,19 +189,18 @@ void CookGorvinScene::_doCook() {
                                bubbleClip->runAction(MoveBy::create(0.5f, Vec2(W, 0)));
                              }),
                              DelayTime::create(kFinishAt - kLidLeavesAt), CallFunc::create([this] {
-                               kitchen::finishStep(this,
-                                                   [] { SceneManager::replaceTheScene<DecGorvinScene>(true, -1); });
+                               finishCookingStep(this, [] { SceneManager::replaceTheScene<DecGorvinScene>(true, -1); });
                              })));
 }
 
 void CookGorvinScene::_addBubbles() {
   static std::mt19937 draw{std::random_device{}()};
-  bubbleClip = ClippingNode::create(picture(localPath("make5/mask.png")));
+  bubbleClip = ClippingNode::create(spriteOf(localPath("make5/mask.png")));
   bubbleClip->setPosition(panSake->getPosition());
   bubbleClip->setLocalZOrder(4);
   addChildToContentLayer(bubbleClip);
   for (int i = 0; i < kBubbles; ++i) {
-    Sprite* bubble = picture(localPath("make5/water.png"));
+    Sprite* bubble = spriteOf(localPath("make5/water.png"));
     const float a = static_cast<float>(draw() % 10), b = static_cast<float>(draw() % 10);
     bubble->setPosition(kBubbleStep * a + kBubbleOrigin, kBubbleStep * b + kBubbleOrigin);
     bubble->setOpacity(0);

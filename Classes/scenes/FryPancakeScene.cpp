@@ -7,6 +7,7 @@
 #include "engine/actions/ActionsEase.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/CookingStep.h"
 #include "scenes/FrySausageScene.h"
 #include "scenes/KitchenStep.h"
 #include "ui/ContainerNode.h"
@@ -16,7 +17,6 @@
 
 using namespace engine;
 using kitchen::audio;
-using kitchen::picture;
 
 namespace {
 // Places in the design frame.
@@ -46,7 +46,8 @@ constexpr float kToolPancakeScale = 0.6f;
 bool FryPancakeScene::init() {
   if (!ExtensionScene::init()) return false;
   _initData();
-  kitchen::setUpStep(this, "bg/bg2.jpg");
+  setUpCookingStep(this, localPath("bg/bg2.jpg"));
+  uiLayout->showNormalLayout(true);
 
   runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                _createFryUI();
@@ -68,9 +69,9 @@ void FryPancakeScene::onButtonCallback(ui::Button* button) { ExtensionScene::onB
 
 void FryPancakeScene::_createFryUI() {
   const float W = visibleSize.width;
-  stove = picture(localPath("make2/stove.png"));
-  stove1 = picture(localPath("make2/stove_1.png"));
-  stove2 = picture(localPath("make2/stove_2.png"));
+  stove = spriteOf(localPath("make2/stove.png"));
+  stove1 = spriteOf(localPath("make2/stove_1.png"));
+  stove2 = spriteOf(localPath("make2/stove_2.png"));
   for (Sprite* s : {stove, stove1, stove2}) {
     kitchen::placeAt(s, kitchen::kStoveAt.x, kitchen::kStoveAt.y);
     addChildToContentLayer(s);
@@ -92,7 +93,7 @@ void FryPancakeScene::_createFryUI() {
     kitchen::slideIn(oilBottle, Vec2(W / 2, 0), 0.5f, 1.0f);
   }
 
-  pan = picture(localPath("make2/pan.png"));
+  pan = spriteOf(localPath("make2/pan.png"));
   kitchen::placeAt(pan, kitchen::kPanAt.x - W, kitchen::kPanAt.y);
   addChildToContentLayer(pan);
   pan->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1.0f, Vec2(W, 0)),
@@ -125,8 +126,8 @@ void FryPancakeScene::_addOil() {
 void FryPancakeScene::_showBowl() {
   if (bowl) return;
   const float W = visibleSize.width;
-  bowl = picture(localPath("make1/bowl.png"));
-  batter = picture(localPath("make1/stir7.png"));
+  bowl = spriteOf(localPath("make1/bowl.png"));
+  batter = spriteOf(localPath("make1/stir7.png"));
   for (Sprite* s : {bowl, batter}) {
     kitchen::placeAt(s, kBowlAt.x - W / 2, kBowlAt.y);
     s->setScale(kBowlScale);
@@ -167,13 +168,13 @@ void FryPancakeScene::_showSpoon() {
 }
 
 void FryPancakeScene::_spoonMoved(DragNode* item, const Vec2& point) {
-  if (item->itemState == kEmpty && bowl && kitchen::worldBox(bowl).containsPoint(point)) {
+  if (item->itemState == kEmpty && bowl && worldBoundingBox(bowl).containsPoint(point)) {
     audio()->playEffect("fall.mp3");
     guideLayer->removeGuide();
     item->itemState = kLoaded;
     batter->runAction(Spawn::create(ScaleBy::create(0.5f, kScoopShrink), RotateBy::create(0.5f, kScoopTurn)));
     _addOnTool(item, "make2/spoon_buttrer.png", "mixture", 1.0f);
-  } else if (item->itemState == kLoaded && pan && kitchen::worldBox(pan).containsPoint(point)) {
+  } else if (item->itemState == kLoaded && pan && worldBoundingBox(pan).containsPoint(point)) {
     audio()->playEffect("buter.mp3");
     guideLayer->removeGuide();
     item->itemState = kUnloading;
@@ -193,7 +194,7 @@ void FryPancakeScene::_spoonMoved(DragNode* item, const Vec2& point) {
 }
 
 void FryPancakeScene::_pourBatter() {
-  fryingPancake = picture(localPath("make2/rolls1.png"));
+  fryingPancake = spriteOf(localPath("make2/rolls1.png"));
   fryingPancake->setPosition(panOil->getPosition());
   fryingPancake->setScale(0.3f);
   fryingPancake->setOpacity(0);
@@ -234,7 +235,7 @@ void FryPancakeScene::_doFry() {
 void FryPancakeScene::_showPlate() {
   if (plate) return;
   const float W = visibleSize.width;
-  plate = picture(localPath("make2/plate.png"));
+  plate = spriteOf(localPath("make2/plate.png"));
   kitchen::placeAt(plate, kPlateAt.x + W, kPlateAt.y);
   addChildToContentLayer(plate);
   plate->runAction(MoveBy::create(0.5f, Vec2(-W, 0)));
@@ -244,7 +245,7 @@ void FryPancakeScene::_showSpatula() { spatula = _makeTool("make2/shovel.png", "
 
 void FryPancakeScene::_spatulaMoved(DragNode* item, const Vec2& point) {
   // Only a pancake in the pan can be lifted.
-  if (item->itemState == kEmpty && fryingPancake && kitchen::worldBox(fryingPancake).containsPoint(point)) {
+  if (item->itemState == kEmpty && fryingPancake && worldBoundingBox(fryingPancake).containsPoint(point)) {
     audio()->playEffect("fall.mp3");
     guideLayer->removeGuide();
     item->itemState = kLoaded;
@@ -253,7 +254,7 @@ void FryPancakeScene::_spatulaMoved(DragNode* item, const Vec2& point) {
     audio()->stopLoopEffect();
     _addOnTool(item, "make2/rolls7.png", "pancake", kToolPancakeScale);
     if (pancakeCount == 0) guideLayer->showGuideMove(item->getPosition(), plate->getPosition(), 0);
-  } else if (item->itemState == kLoaded && plate && kitchen::worldBox(plate).containsPoint(point)) {
+  } else if (item->itemState == kLoaded && plate && worldBoundingBox(plate).containsPoint(point)) {
     audio()->playEffect("fall.mp3");
     guideLayer->removeGuide();
     item->itemState = kUnloading;
@@ -270,7 +271,7 @@ void FryPancakeScene::_spatulaMoved(DragNode* item, const Vec2& point) {
 
 void FryPancakeScene::_putPancakeOnPlate(DragNode* item) {
   if (Node* carried = item->getChildByName("pancake")) carried->removeFromParent();
-  Sprite* pancake = picture(localPath("make2/rolls7.png"));
+  Sprite* pancake = spriteOf(localPath("make2/rolls7.png"));
   pancake->setPosition(plate->getPosition());
   pancake->setScale(kPlatePancakeScale);
   pancake->setRotation(kitchen::randomTurn());
@@ -338,5 +339,5 @@ void FryPancakeScene::_removeSpatula() { _sendAway(spatula, spatula, 0.5f); }
 // --- The finish --------------------------------------------------------------
 
 void FryPancakeScene::_finishAll() {
-  kitchen::finishStep(this, [] { SceneManager::replaceTheScene<FrySausageScene>(true, -1); });
+  finishCookingStep(this, [] { SceneManager::replaceTheScene<FrySausageScene>(true, -1); });
 }

@@ -8,33 +8,16 @@
 #include "app/GameDefines.h"
 #include "app/RWVisibleRect.h"
 #include "engine/actions/ActionsEase.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
+#include "scenes/CookingStep.h"
 #include "ui/ContainerNode.h"
 #include "ui/DragNode.h"
-#include "ui/GameUILayoutLayer.h"
-#include "ui/GuideLayer.h"
 
 using namespace engine;
 
 namespace kitchen {
 
 AudioHelp* audio() { return SingleTon<AudioHelp>::getInstance(); }
-
-Sprite* picture(const std::string& path) {
-  Sprite* sprite = Sprite::create(path);
-  return sprite ? sprite : Sprite::create();
-}
-
-void setUpStep(ExtensionScene* scene, const std::string& background) {
-  Sprite* bg = picture(scene->localPath(background));
-  bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-  scene->addChildToBGLayer(bg);
-  scene->guideLayer = GuideLayer::create();
-  scene->guideLayer->setLocalZOrder(10);
-  scene->addChildToUILayer(scene->guideLayer);
-  scene->uiLayout->showNormalLayout(true);
-}
 
 void backHome(DragNode* item, bool retouch) {
   if (retouch) item->setTouchEnabled(false);
@@ -56,12 +39,6 @@ void slideIn(DragNode* item, const Vec2& by, float seconds, float delay, bool ba
                                      item->setOrgPositionDefault();
                                      item->setTouchEnabled(true);
                                    })));
-}
-
-Rect worldBox(const Node* node) {
-  Rect box = node->getBoundingBox();
-  if (node->getParent()) box.origin = node->getParent()->convertToWorldSpace(box.origin);
-  return box;
 }
 
 RepeatForever* wobble(float d) {
@@ -87,10 +64,10 @@ ContainerNode* attachmentOf(DragNode* item) {
 
 Pour startPour(ExtensionScene* scene, const Vec2& at, const PourPictures& pictures, const Vec2& liquidAt) {
   Pour pour;
-  pour.bottle = picture(scene->localPath(pictures.bottle));
+  pour.bottle = spriteOf(scene->localPath(pictures.bottle));
   pour.bottle->setPosition(at);
   scene->addChildToContentLayer(pour.bottle);
-  pour.stream = picture(scene->localPath(pictures.stream));
+  pour.stream = spriteOf(scene->localPath(pictures.stream));
   pour.stream->setPosition(at);
   pour.stream->setLocalZOrder(10);
   scene->addChildToContentLayer(pour.stream);
@@ -100,7 +77,7 @@ Pour startPour(ExtensionScene* scene, const Vec2& at, const PourPictures& pictur
                      10));
   audio()->playPourWaterEffect();
 
-  pour.liquid = picture(scene->localPath(pictures.liquid));
+  pour.liquid = spriteOf(scene->localPath(pictures.liquid));
   placeAt(pour.liquid, liquidAt.x, liquidAt.y);
   pour.liquid->setOpacity(0);
   pour.liquid->setScale(0.2f);
@@ -113,17 +90,6 @@ Pour startPour(ExtensionScene* scene, const Vec2& at, const PourPictures& pictur
 void endPour(const Pour& pour) {
   pour.stream->removeFromParent();
   audio()->stopPourWaterEffect();
-}
-
-void finishStep(ExtensionScene* scene, std::function<void()> next) {
-  audio()->playEffect("done.mp3");
-  audio()->_playEffectNiceWork();
-  if (ParticleSystem* confetti = ParticleSystem::create("particle/finish.plist")) {
-    confetti->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    confetti->setLocalZOrder(10);
-    scene->addChildToUILayer(confetti);
-  }
-  scene->runAction(Sequence::create(DelayTime::create(kFinishToNextStep), CallFunc::create(std::move(next))));
 }
 
 }  // namespace kitchen

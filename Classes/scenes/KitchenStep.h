@@ -1,8 +1,9 @@
 #pragma once
-// What the Japanese cooking steps share: placing in the centred design frame,
-// the slide-in of an item with its home known from the start, the bounding
-// box seen from the world, the wobble of cooking food, and the finish of a
-// step (fanfare, praise, confetti and, 2 s later, the next step).
+// What the Japanese cooking steps share beyond the cooking steps' set-up,
+// slide-ins, drop boxes and finish (CookingStep.h): the stove and pan of the
+// frying and simmering, placing in the centred design frame, a slide-in
+// that waits and eases, the wobble of cooking food, the pour of a bottle into
+// the pan and the shadow of an item sent home.
 
 #include <functional>
 #include <string>
@@ -24,19 +25,7 @@ const engine::Vec2 kStoveAt(320, 330);
 const engine::Vec2 kPanAt(250, 350);
 const engine::Vec2 kPanLiquidAt(320, 370);
 
-// Seconds from the confetti of a finished step to the next step.
-constexpr float kFinishToNextStep = 2.0f;
-
 AudioHelp* audio();
-
-// A sprite of the picture; an empty one (the loader logs the name) when it is
-// missing, so a lost file shows as a gap and never stops the step.
-engine::Sprite* picture(const std::string& path);
-
-// What every cooking step starts with: its background (a picture of the
-// scene's folder) in the middle of the background layer, its hint layer and
-// the home and more-games buttons.
-void setUpStep(ExtensionScene* scene, const std::string& background);
 
 // The design point (x, y) of the 640 x 960 frame, centred on the screen.
 engine::Vec2 designPoint(float x, float y);
@@ -46,10 +35,6 @@ void placeAt(engine::Node* node, float x, float y);
 // takes touches. Its home is its resting place from this call on, so a touch
 // that cuts the slide short still sends it back to where it belongs.
 void slideIn(DragNode* item, const engine::Vec2& by, float seconds, float delay = 0, bool backOut = false);
-
-// The node's bounding box with its origin carried into world space through
-// the parent (size unchanged): the drop target of the cooking steps.
-engine::Rect worldBox(const engine::Node* node);
 
 // Endless jiggle of size d: by (d, d) in 0.1 s and back in 0.1 s.
 engine::RepeatForever* wobble(float d);
@@ -85,9 +70,5 @@ Pour startPour(ExtensionScene* scene, const engine::Vec2& at, const PourPictures
                const engine::Vec2& liquidAt);
 // The stream stops and the pour sound with it.
 void endPour(const Pour& pour);
-
-// "done.mp3", the praise voice and the confetti in the middle of the UI
-// layer; kFinishToNextStep later `next` runs (the scene change).
-void finishStep(ExtensionScene* scene, std::function<void()> next);
 
 }  // namespace kitchen

@@ -10,6 +10,7 @@
 #include "engine/actions/ActionsEase.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/CookingStep.h"
 #include "scenes/FryPancakeScene.h"
 #include "scenes/KitchenStep.h"
 #include "ui/ContainerNode.h"
@@ -20,7 +21,6 @@
 
 using namespace engine;
 using kitchen::audio;
-using kitchen::picture;
 
 namespace {
 // Resting places in the design frame.
@@ -28,7 +28,6 @@ const Vec2 kBowlAt(210, 430);
 const Vec2 kUpperItemAt(530, 580);  // flour bag, then the water jug
 const Vec2 kLowerItemAt(530, 300);  // cabbage plate, then the egg
 const Vec2 kWhiskAt(550, 360);
-constexpr float kItemSlide = 0.5f;
 // A drop counts when the item lies in the bowl's box grown this much to the right and upwards.
 constexpr float kDropMargin = 100.0f;
 // The whisk's first move over the bowl brings it into place and shifts the bowl.
@@ -46,7 +45,8 @@ bool MixFlourScene::init() {
   _initData();
   const float W = visibleSize.width, H = visibleSize.height;
 
-  kitchen::setUpStep(this, "bg/bg1.jpg");
+  setUpCookingStep(this, localPath("bg/bg1.jpg"));
+  uiLayout->showNormalLayout(true);
   runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { _createMixUI(); })));
 
   runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { _showMixIngredient(0); }),
@@ -94,9 +94,8 @@ DragNode* MixFlourScene::_makeIngredient(int tag, const std::string& picture, fl
   DragNode* item = _createDrageNode(localPath(picture), touchWhileArriving);
   if (!item) return nullptr;
   item->setTag(tag);
-  kitchen::placeAt(item, x + visibleSize.width, y);
   addChildToContentLayer(item);
-  kitchen::slideIn(item, Vec2(-visibleSize.width, 0), kItemSlide);
+  slideInTo(item, Vec2(x, y), visibleSize.width);
   return item;
 }
 
@@ -153,7 +152,7 @@ void MixFlourScene::dragNodeTouchBegin(DragNode* item, Vec2) {
 
 void MixFlourScene::dragNodeTouchMoved(DragNode* item, Vec2 point) {
   if (item != whisk || !bowl) return;
-  if (kitchen::worldBox(bowl).containsPoint(point)) _mixBatter();
+  if (worldBoundingBox(bowl).containsPoint(point)) _mixBatter();
 }
 
 void MixFlourScene::dragNodeTouchEnded(DragNode* item, Vec2) {
@@ -426,7 +425,7 @@ void MixFlourScene::_showBatterPicture(int n) {
 
 void MixFlourScene::_finishMix() {
   _removeWhisk();
-  kitchen::finishStep(this, [] { SceneManager::replaceTheScene<FryPancakeScene>(true, -1); });
+  finishCookingStep(this, [] { SceneManager::replaceTheScene<FryPancakeScene>(true, -1); });
 }
 
 void MixFlourScene::_removeWhisk() {

@@ -8,6 +8,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/CookGorvinScene.h"
+#include "scenes/CookingStep.h"
 #include "scenes/KitchenStep.h"
 #include "ui/DragNode.h"
 #include "ui/GameUILayoutLayer.h"
@@ -16,7 +17,6 @@
 
 using namespace engine;
 using kitchen::audio;
-using kitchen::picture;
 
 namespace {
 // Places in the design frame.
@@ -35,14 +35,6 @@ void removeFrom(std::vector<DragNode*>& list, DragNode* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// The drag sprite's box, its origin carried into world space through the item.
-Rect pictureBox(DragNode* item) {
-  Sprite* sprite = item->getDragSprite();
-  if (!sprite) return Rect::ZERO;
-  Rect box = sprite->getBoundingBox();
-  box.origin = item->convertToWorldSpace(box.origin);
-  return box;
-}
 }  // namespace
 
 // --- Set-up --------------------------------------------------------------
@@ -50,7 +42,8 @@ Rect pictureBox(DragNode* item) {
 bool RollSausageScene::init() {
   if (!ExtensionScene::init()) return false;
   _initData();
-  kitchen::setUpStep(this, "bg/bg2.jpg");
+  setUpCookingStep(this, localPath("bg/bg2.jpg"));
+  uiLayout->showNormalLayout(true);
 
   _showPlate();
   _showPlateRight();
@@ -81,10 +74,9 @@ void RollSausageScene::onExit() { ExtensionScene::onExit(); }
 Sprite* RollSausageScene::_showPlateWith(float plateX, const std::string& itemPicture, const std::string& name,
                                          std::vector<DragNode*>& items, float dx, float itemY0, float itemStep,
                                          float scale) {
-  Sprite* plateSprite = picture(localPath("make2/plate.png"));
-  kitchen::placeAt(plateSprite, plateX - dx, kLeftPlateAt.y);
+  Sprite* plateSprite = spriteOf(localPath("make2/plate.png"));
   addChildToContentLayer(plateSprite);
-  plateSprite->runAction(MoveBy::create(kSlideSeconds, Vec2(dx, 0)));
+  slideInTo(plateSprite, Vec2(plateX, kLeftPlateAt.y), -dx);
   for (int i = 0; i < 3; ++i) {
     DragNode* item = _createDrageNode(localPath(itemPicture), true);
     if (!item) continue;
@@ -92,10 +84,9 @@ Sprite* RollSausageScene::_showPlateWith(float plateX, const std::string& itemPi
     item->setTag(i);
     item->setLocalZOrder(i);
     item->setScale(scale);
-    kitchen::placeAt(item, plateX - dx, itemY0 - itemStep * i);
     addChildToContentLayer(item);
     // The home is the resting place from the start: a touch during the slide keeps it.
-    kitchen::slideIn(item, Vec2(dx, 0), kSlideSeconds);
+    slideInTo(item, Vec2(plateX, itemY0 - itemStep * i), -dx);
     items.push_back(item);
   }
   return plateSprite;
@@ -112,7 +103,7 @@ void RollSausageScene::_showPlateRight() {
 }
 
 void RollSausageScene::_showPlateDown() {
-  Sprite* panSprite = picture(localPath("make4/pan.png"));
+  Sprite* panSprite = spriteOf(localPath("make4/pan.png"));
   kitchen::placeAt(panSprite, kPanAt.x - visibleSize.width, kPanAt.y);
   addChildToContentLayer(panSprite);
   panSprite->runAction(Sequence::create(MoveBy::create(kSlideSeconds, Vec2(visibleSize.width, 0)),
@@ -138,7 +129,7 @@ void RollSausageScene::dragNodeTouchEnded(DragNode* item, Vec2) {
     item->runAction(ScaleTo::create(0.5f, kNoPanScale));
     return;
   }
-  const bool overPan = kitchen::worldBox(pan).intersectsRect(pictureBox(item));
+  const bool overPan = worldBoundingBox(pan).intersectsRect(worldPictureBox(item));
   if (isPancake) {
     if (overPan && onPan.empty()) {
       _landPancake(item);
@@ -162,7 +153,7 @@ void RollSausageScene::_landPancake(DragNode* pancake) {
   pancake->setPosition(pan->getPosition());
   onPan.push_back(pancake);
   removeFrom(pancakes, pancake);
-  roll = picture(localPath("make4/gorvin1.png"));
+  roll = spriteOf(localPath("make4/gorvin1.png"));
   roll->setPosition(pan->getPosition());
   addChildToContentLayer(roll);
   if (rollCount == 0) guideLayer->showGuideMove(leftPlate->getPosition(), pan->getPosition(), 0);
@@ -197,7 +188,7 @@ void RollSausageScene::TouchBegan(Touch*, Event*) {}
 
 void RollSausageScene::TouchMove(Touch* touch, Event*) {
   if (!roll || !strokeArmed) return;
-  if (!kitchen::worldBox(roll).containsPoint(touch->getLocation())) return;
+  if (!worldBoundingBox(roll).containsPoint(touch->getLocation())) return;
   ++moveCount;
   if (moveCount % kMovesPerStage != 0) return;
   // One stage per stroke: the finger must lift before the next one counts.
@@ -236,7 +227,7 @@ void RollSausageScene::_showFinishDisplay() {
   dim->runAction(FadeTo::create(0.5f, 160));
 
   auto jumpIn = [this, W](const std::string& file, float y) {
-    Sprite* sprite = picture(localPath(file));
+    Sprite* sprite = spriteOf(localPath(file));
     kitchen::placeAt(sprite, kPanAt.x + W, y);
     addChildToUILayer(sprite);
     sprite->runAction(Sequence::create(DelayTime::create(0.5f), JumpBy::create(0.5f, Vec2(-W, 0), 200, 1)));
@@ -245,7 +236,7 @@ void RollSausageScene::_showFinishDisplay() {
   for (int i = 0; i < kRolls; ++i) jumpIn("make4/gorvin5.png", 450.0f - 80.0f * i);
 
   runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
-                               kitchen::finishStep(this,
-                                                   [] { SceneManager::replaceTheScene<CookGorvinScene>(true, -1); });
+                               finishCookingStep(this,
+                                                 [] { SceneManager::replaceTheScene<CookGorvinScene>(true, -1); });
                              })));
 }

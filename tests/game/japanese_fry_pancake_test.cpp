@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "japanese_test_support.h"
 #include "scenes/FryPancakeScene.h"
@@ -19,14 +18,6 @@ using testing_support::TestApp;
 
 namespace {
 const Vec2 kOilAt(320, 370);
-
-bool tickUntil(TestApp& app, float seconds, const std::function<bool()>& done) {
-  for (int frames = 0; frames < seconds * 60; ++frames) {
-    if (done()) return true;
-    app.tick();
-  }
-  return done();
-}
 
 // The scene with its oil poured and the first spoon ready to take.
 FryPancakeScene* oiled(TestApp& app) {

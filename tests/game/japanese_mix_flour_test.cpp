@@ -93,7 +93,8 @@ TEST(MixFlour, FourIngredientsThenSevenBatterPicturesThenFrying) {
   EXPECT_EQ(mix->addedCount, 3);
   bool eggAt2010 = false;
   for (Node* c : mix->bowlContents->getChildren())
-    if (shows(dynamic_cast<Sprite*>(c), kFolder + "make1/bowl_egg3_2.png")) eggAt2010 = c->getPosition() == Vec2(20, 10);
+    if (shows(dynamic_cast<Sprite*>(c), kFolder + "make1/bowl_egg3_2.png"))
+      eggAt2010 = c->getPosition() == Vec2(20, 10);
   EXPECT_TRUE(eggAt2010) << "the egg lies off the middle of the bowl";
 
   dropAt(app, mix->waterJug, Vec2(320, 560));

@@ -48,6 +48,16 @@ T* waitForStep(testing_support::TestApp& app, float seconds) {
   return runningLayer<T>(app);
 }
 
+// Ticks until `done` holds, at most `seconds`; whether it held.
+template <class Pred>
+bool tickUntil(testing_support::TestApp& app, float seconds, Pred done) {
+  for (int frames = 0; frames < seconds * 60; ++frames) {
+    if (done()) return true;
+    app.tick();
+  }
+  return done();
+}
+
 inline engine::Vec2 worldOf(engine::Node* n) {
   return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
 }
