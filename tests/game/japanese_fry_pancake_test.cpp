@@ -21,7 +21,7 @@ const Vec2 kOilAt(320, 370);
 
 // The scene with its oil poured and the first spoon ready to take.
 FryPancakeScene* oiled(TestApp& app) {
-  FryPancakeScene* fry = startStep<FryPancakeScene>(app);
+  FryPancakeScene* fry = startScene<FryPancakeScene>(app);
   if (!fry) return nullptr;
   app.tickSeconds(2.1f);
   fingerTo(app, Vec2(240, 780), Vec2(200, 700));
@@ -46,9 +46,9 @@ void pointTo(TestApp& app, Vec2& finger, DragNode* tool, Vec2 target) {
 void onePancake(TestApp& app, FryPancakeScene* fry) {
   ASSERT_TRUE(tickUntil(app, 4, [fry] { return fry->spoon && fry->spoon->getTouchEnabled(); }));
   DragNode* spoon = fry->spoon;
-  Vec2 finger = worldOf(spoon);
+  Vec2 finger = onScreen(spoon);
   app.touchDown(finger);
-  pointTo(app, finger, spoon, worldOf(fry->bowl));
+  pointTo(app, finger, spoon, onScreen(fry->bowl));
   ASSERT_EQ(spoon->itemState, FryPancakeScene::kLoaded);
   pointTo(app, finger, spoon, kOilAt);
   ASSERT_EQ(spoon->itemState, FryPancakeScene::kUnloading);
@@ -56,11 +56,11 @@ void onePancake(TestApp& app, FryPancakeScene* fry) {
   app.touchUp(finger);  // mid-pour: the pour goes on
   ASSERT_TRUE(tickUntil(app, 25, [fry] { return fry->spatula && fry->spatula->getTouchEnabled(); }));
   DragNode* spatula = fry->spatula;
-  finger = worldOf(spatula);
+  finger = onScreen(spatula);
   app.touchDown(finger);
-  pointTo(app, finger, spatula, worldOf(fry->fryingPancake));
+  pointTo(app, finger, spatula, onScreen(fry->fryingPancake));
   ASSERT_EQ(spatula->itemState, FryPancakeScene::kLoaded);
-  pointTo(app, finger, spatula, worldOf(fry->plate));
+  pointTo(app, finger, spatula, onScreen(fry->plate));
   ASSERT_EQ(spatula->itemState, FryPancakeScene::kUnloading);
   app.touchUp(finger);
   app.tickSeconds(0.9f);
@@ -68,8 +68,8 @@ void onePancake(TestApp& app, FryPancakeScene* fry) {
 }  // namespace
 
 TEST(FryPancake, OilThenThreePancakesOntoThePlate) {
-  TestApp app;
-  FryPancakeScene* fry = startStep<FryPancakeScene>(app);
+  TestApp app({320, 480});
+  FryPancakeScene* fry = startScene<FryPancakeScene>(app);
   ASSERT_NE(fry, nullptr);
   EXPECT_EQ(fry->sceneStep, kStepFryPancake);
   app.tickSeconds(2.1f);
@@ -92,9 +92,9 @@ TEST(FryPancake, OilThenThreePancakesOntoThePlate) {
   // The first spoon: the finger lifts while the batter pours; the pour ends all the same.
   ASSERT_TRUE(tickUntil(app, 2, [fry] { return fry->spoon->getTouchEnabled(); }));
   DragNode* spoon = fry->spoon;
-  Vec2 finger = worldOf(spoon);
+  Vec2 finger = onScreen(spoon);
   app.touchDown(finger);
-  pointTo(app, finger, spoon, worldOf(fry->bowl));
+  pointTo(app, finger, spoon, onScreen(fry->bowl));
   EXPECT_EQ(spoon->itemState, FryPancakeScene::kLoaded);
   EXPECT_NE(spoon->getChildByName("mixture"), nullptr);
   pointTo(app, finger, spoon, kOilAt);
@@ -110,7 +110,7 @@ TEST(FryPancake, OilThenThreePancakesOntoThePlate) {
   ASSERT_NE(fry->fryingPancake, nullptr) << "the batter is in";
   app.tickSeconds(1.8f);
   EXPECT_EQ(fry->spoon, nullptr) << "the spoon is gone, and so is its pointer";
-  EXPECT_TRUE(loopRuns()) << "frying";
+  EXPECT_TRUE(loopRunning()) << "frying";
   app.tickSeconds(17.6f);
   ASSERT_NE(fry->spatula, nullptr);
   EXPECT_NE(fry->plate, nullptr);
@@ -118,14 +118,14 @@ TEST(FryPancake, OilThenThreePancakesOntoThePlate) {
   EXPECT_NE(fry->guideLayer->getGuideSprite(), nullptr) << "first pancake: spatula to pancake";
   app.saveScreenshot("japanese-fry-pancake-ready.png");
   DragNode* spatula = fry->spatula;
-  finger = worldOf(spatula);
+  finger = onScreen(spatula);
   app.touchDown(finger);
-  pointTo(app, finger, spatula, worldOf(fry->fryingPancake));
+  pointTo(app, finger, spatula, onScreen(fry->fryingPancake));
   EXPECT_EQ(fry->fryingPancake, nullptr);
   EXPECT_NE(spatula->getChildByName("pancake"), nullptr);
-  EXPECT_FALSE(loopRuns());
+  EXPECT_FALSE(loopRunning());
   EXPECT_NE(fry->guideLayer->getGuideSprite(), nullptr) << "first pancake: spatula to plate";
-  pointTo(app, finger, spatula, worldOf(fry->plate));
+  pointTo(app, finger, spatula, onScreen(fry->plate));
   app.tickSeconds(0.3f);
   app.touchUp(finger);  // the put-down runs on
   app.tickSeconds(0.6f);
@@ -150,18 +150,18 @@ TEST(FryPancake, OilThenThreePancakesOntoThePlate) {
 }
 
 TEST(FryPancake, ToolsActOnlyOverTheirTargets) {
-  TestApp app;
+  TestApp app({320, 480});
   FryPancakeScene* fry = oiled(app);
   ASSERT_NE(fry, nullptr);
   DragNode* spoon = fry->spoon;
-  Vec2 finger = worldOf(spoon);
+  Vec2 finger = onScreen(spoon);
   app.touchDown(finger);
   pointTo(app, finger, spoon, kOilAt);
   EXPECT_EQ(spoon->itemState, FryPancakeScene::kEmpty) << "an empty spoon over the pan";
-  pointTo(app, finger, spoon, worldOf(fry->bowl));
+  pointTo(app, finger, spoon, onScreen(fry->bowl));
   EXPECT_EQ(spoon->itemState, FryPancakeScene::kLoaded);
   const float scooped = fry->batter->getScale();
-  pointTo(app, finger, spoon, worldOf(fry->bowl) + Vec2(20, 0));
+  pointTo(app, finger, spoon, onScreen(fry->bowl) + Vec2(20, 0));
   app.tickSeconds(0.6f);
   EXPECT_EQ(spoon->itemState, FryPancakeScene::kLoaded) << "a loaded spoon over the bowl";
   EXPECT_NEAR(fry->batter->getScale(), scooped * 0.8f, 1e-4f) << "the one scoop only";
@@ -175,22 +175,22 @@ TEST(FryPancake, ToolsActOnlyOverTheirTargets) {
   fry->_showSpatula();
   ASSERT_TRUE(tickUntil(app, 2, [fry] { return fry->spatula->getTouchEnabled(); }));
   DragNode* spatula = fry->spatula;
-  finger = worldOf(spatula);
+  finger = onScreen(spatula);
   app.touchDown(finger);
   pointTo(app, finger, spatula, kOilAt);
   EXPECT_EQ(spatula->itemState, FryPancakeScene::kEmpty);
   app.touchUp(finger);
 
   // A tap sends a tool home; the spoon's tap also sets the batter straight.
-  app.tap(worldOf(spoon));
+  app.tap(onScreen(spoon));
   app.tickSeconds(0.6f);
   EXPECT_EQ(spoon->getPosition(), Vec2(420, 670));
   EXPECT_EQ(fry->batter->getRotation(), 0);
 }
 
 TEST(FryPancake, TappedBottleGoesHomeAndPoursNothing) {
-  TestApp app;
-  FryPancakeScene* fry = startStep<FryPancakeScene>(app);
+  TestApp app({320, 480});
+  FryPancakeScene* fry = startScene<FryPancakeScene>(app);
   ASSERT_NE(fry, nullptr);
   app.tickSeconds(2.1f);
   DragNode* bottle = fry->oilBottle;

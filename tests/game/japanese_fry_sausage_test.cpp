@@ -21,20 +21,20 @@ const std::string kFolder = "content/make/japanese/";
 const Vec2 kPan(320, 350);
 
 // The sausages overlap on the plate; the upper edge of each is its own or on top.
-Vec2 grab(DragNode* sausage) { return worldOf(sausage) + Vec2(0, 20); }
+Vec2 grab(DragNode* sausage) { return onScreen(sausage) + Vec2(0, 20); }
 
 bool showsSausage(DragNode* sausage, int picture) {
   return shows(sausage->getDragSprite(), kFolder + "make3/" + std::to_string(picture) + ".png");
 }
 
 void serve(TestApp& app, FrySausageScene* s, DragNode* sausage) {
-  fingerTo(app, worldOf(sausage), worldOf(s->rightPlate), true, 20);
+  fingerTo(app, onScreen(sausage), onScreen(s->rightPlate), true, 20);
 }
 }  // namespace
 
 TEST(FrySausage, SlotsTimersBurningAndServingThenRolling) {
-  TestApp app;
-  FrySausageScene* s = startStep<FrySausageScene>(app);
+  TestApp app({320, 480});
+  FrySausageScene* s = startScene<FrySausageScene>(app);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->sceneStep, kStepFrySausage);
   EXPECT_EQ(SingleTon<GameUIEvent>::getInstance()->currentStep, kStepFrySausage);
@@ -55,7 +55,7 @@ TEST(FrySausage, SlotsTimersBurningAndServingThenRolling) {
     EXPECT_EQ(sausage->getOrgPosition(), s->pan->convertToWorldSpace(Vec2(440, 180 + 80.0f * k)));
     EXPECT_TRUE(showsSausage(sausage, 1)) << "raw until the first mark";
   }
-  EXPECT_TRUE(loopRuns());
+  EXPECT_TRUE(loopRunning());
   EXPECT_EQ(s->contentLayer->getChildByName("smoke"), nullptr) << "no smoke in the pan";
 
   DragNode* first = s->items[0];
@@ -84,16 +84,16 @@ TEST(FrySausage, SlotsTimersBurningAndServingThenRolling) {
   EXPECT_FALSE(second->getTouchEnabled());
   EXPECT_EQ(plays("vo_burned.mp3"), 1);
   ASSERT_TRUE(tickUntil(app, 4, [second] { return showsSausage(second, 8); }));
-  EXPECT_TRUE(loopRuns()) << "the pan sizzles while it still holds a sausage";
+  EXPECT_TRUE(loopRunning()) << "the pan sizzles while it still holds a sausage";
   ASSERT_TRUE(tickUntil(app, 6, [second] { return second->getTouchEnabled(); }));
   EXPECT_EQ(second->getPosition(), Vec2(170, 680));
   EXPECT_TRUE(showsSausage(second, 1));
   EXPECT_EQ(TimedCookingScene::timerOf(second), nullptr) << "the finished timer is forgotten";
   EXPECT_TRUE(s->cookingItems.empty());
-  EXPECT_FALSE(loopRuns());
+  EXPECT_FALSE(loopRunning());
 
   // Fried again it takes the lowest free slot.
-  fingerTo(app, worldOf(second), kPan, true, 30);
+  fingerTo(app, onScreen(second), kPan, true, 30);
   app.tickSeconds(0.5f);
   EXPECT_EQ(second->itemSlot, 0);
   ASSERT_TRUE(tickUntil(app, 16, [second] { return second->itemState == 1; }));
@@ -105,8 +105,8 @@ TEST(FrySausage, SlotsTimersBurningAndServingThenRolling) {
 
 // A drop with every slot taken is a failed drop: the sausage flies home.
 TEST(FrySausage, NoFreeSlotSendsTheSausageHome) {
-  TestApp app;
-  FrySausageScene* s = startStep<FrySausageScene>(app);
+  TestApp app({320, 480});
+  FrySausageScene* s = startScene<FrySausageScene>(app);
   ASSERT_NE(s, nullptr);
   app.tickSeconds(0.6f);
   s->slotUsed.assign(3, true);

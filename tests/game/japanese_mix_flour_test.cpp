@@ -19,12 +19,12 @@ const std::string kFolder = "content/make/japanese/";
 
 // The scene 2.1 s in: the bowl in place, flour and cabbage arrived.
 MixFlourScene* mixReady(TestApp& app) {
-  MixFlourScene* mix = startStep<MixFlourScene>(app);
+  MixFlourScene* mix = startScene<MixFlourScene>(app);
   if (mix) app.tickSeconds(2.1f);
   return mix;
 }
 
-void dropAt(TestApp& app, DragNode* item, Vec2 at) { fingerTo(app, worldOf(item), at); }
+void dropAt(TestApp& app, DragNode* item, Vec2 at) { fingerTo(app, onScreen(item), at); }
 
 bool bowlShows(MixFlourScene* mix, const std::string& picture) {
   for (Node* c : mix->bowlContents->getChildren())
@@ -34,7 +34,7 @@ bool bowlShows(MixFlourScene* mix, const std::string& picture) {
 
 // One stroke of `moves` accepted moves with the whisk, then the finger lifts.
 void stroke(TestApp& app, MixFlourScene* mix, int moves) {
-  const Vec2 p0 = worldOf(mix->whisk);
+  const Vec2 p0 = onScreen(mix->whisk);
   app.touchDown(p0);
   app.tick();
   // Move events are handled as they come; no frame is needed between them.
@@ -45,7 +45,7 @@ void stroke(TestApp& app, MixFlourScene* mix, int moves) {
 }  // namespace
 
 TEST(MixFlour, FourIngredientsThenSevenBatterPicturesThenFrying) {
-  TestApp app;
+  TestApp app({320, 480});
   MixFlourScene* mix = mixReady(app);
   ASSERT_NE(mix, nullptr);
   EXPECT_EQ(mix->sceneStep, kStepMixFlour);
@@ -117,7 +117,7 @@ TEST(MixFlour, FourIngredientsThenSevenBatterPicturesThenFrying) {
   fingerTo(app, Vec2(550, 360), Vec2(380, 360), false);
   EXPECT_TRUE(mix->whiskInBowl);
   EXPECT_EQ(mix->stirMoves, 0);
-  EXPECT_TRUE(loopRuns());
+  EXPECT_TRUE(loopRunning());
   app.tickSeconds(0.6f);
   app.touchUp(Vec2(380, 360));
   app.tick();
@@ -129,7 +129,7 @@ TEST(MixFlour, FourIngredientsThenSevenBatterPicturesThenFrying) {
   stroke(app, mix, 59);
   EXPECT_EQ(mix->stirMoves, 59);
   EXPECT_EQ(mix->bowlContents->getRotation(), 0) << "a lifted finger stops the turning";
-  EXPECT_FALSE(loopRuns());
+  EXPECT_FALSE(loopRunning());
   for (int n = 1; n <= 6; ++n) {
     stroke(app, mix, n == 1 ? 1 : 60);
     EXPECT_EQ(mix->stirMoves, 60 * n);
@@ -140,7 +140,7 @@ TEST(MixFlour, FourIngredientsThenSevenBatterPicturesThenFrying) {
   EXPECT_TRUE(bowlShows(mix, "make1/stir7.png"));
   EXPECT_EQ(mix->stirMoves, 0) << "done at 420";
   EXPECT_EQ(plays("done.mp3"), 1);
-  EXPECT_FALSE(loopRuns());
+  EXPECT_FALSE(loopRunning());
   app.saveScreenshot("japanese-mix-batter-done.png");
   app.tickSeconds(1.8f);
   EXPECT_EQ(mix->whisk, nullptr) << "the whisk has left";
@@ -154,7 +154,7 @@ TEST(MixFlour, DropBoxGrowsRightAndUp) {
     bool accepted;
   } cases[] = {{{510, 500}, true}, {{300, 730}, true}, {{300, 210}, false}, {{530, 500}, false}};
   for (const auto& c : cases) {
-    TestApp app;
+    TestApp app({320, 480});
     MixFlourScene* mix = mixReady(app);
     ASSERT_NE(mix, nullptr);
     DragNode* flour = mix->flourBag;
@@ -170,14 +170,14 @@ TEST(MixFlour, DropBoxGrowsRightAndUp) {
 
 // An ingredient caught while it slides in still knows where it belongs.
 TEST(MixFlour, TouchDuringTheSlideKeepsTheResting) {
-  TestApp app;
-  MixFlourScene* mix = startStep<MixFlourScene>(app);
+  TestApp app({320, 480});
+  MixFlourScene* mix = startScene<MixFlourScene>(app);
   ASSERT_NE(mix, nullptr);
   app.tickSeconds(1.2f);
   DragNode* plate = mix->cabbagePlate;
   ASSERT_NE(plate, nullptr);
   ASSERT_GT(plate->getPositionX(), 600.0f) << "still on its way";
-  const Vec2 caught = worldOf(plate);
+  const Vec2 caught = onScreen(plate);
   fingerTo(app, caught, caught + Vec2(-40, 40));
   app.tickSeconds(0.6f);
   EXPECT_EQ(plate->getPosition(), Vec2(530, 300));
@@ -188,15 +188,15 @@ TEST(MixFlour, TouchDuringTheSlideKeepsTheResting) {
 }
 
 TEST(MixFlour, TapSendsHomeWithTheShadow) {
-  TestApp app;
+  TestApp app({320, 480});
   MixFlourScene* mix = mixReady(app);
   ASSERT_NE(mix, nullptr);
   DragNode* plate = mix->cabbagePlate;
-  app.touchDown(worldOf(plate));
+  app.touchDown(onScreen(plate));
   app.tick();
   EXPECT_FALSE(plate->getChildByName("shadow")->isVisible()) << "lifted";
   EXPECT_EQ(plate->getLocalZOrder(), 50);
-  app.touchUp(worldOf(plate));
+  app.touchUp(onScreen(plate));
   app.tickSeconds(0.6f);
   EXPECT_TRUE(plate->getChildByName("shadow")->isVisible());
   EXPECT_EQ(plate->getLocalZOrder(), 0);

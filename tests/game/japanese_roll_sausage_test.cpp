@@ -19,12 +19,12 @@ const std::string kFolder = "content/make/japanese/";
 const Vec2 kPan(320, 350);
 
 RollSausageScene* rollReady(TestApp& app) {
-  RollSausageScene* roll = startStep<RollSausageScene>(app);
+  RollSausageScene* roll = startScene<RollSausageScene>(app);
   if (roll) app.tickSeconds(1.1f);
   return roll;
 }
 
-void dropOn(TestApp& app, DragNode* item, Vec2 at) { fingerTo(app, worldOf(item), at); }
+void dropOn(TestApp& app, DragNode* item, Vec2 at) { fingerTo(app, onScreen(item), at); }
 
 // One finger stroke over the roll with `moves` moves, `outside` of them off the roll first.
 void stroke(TestApp& app, int moves, int outside = 0) {
@@ -50,7 +50,7 @@ void oneRoll(TestApp& app, RollSausageScene* roll) {
 }  // namespace
 
 TEST(RollSausage, ThreeRollsStrokeByStrokeThenTheSake) {
-  TestApp app;
+  TestApp app({320, 480});
   RollSausageScene* roll = rollReady(app);
   ASSERT_NE(roll, nullptr);
   EXPECT_EQ(roll->sceneStep, kStepRollSausage);
@@ -73,7 +73,7 @@ TEST(RollSausage, ThreeRollsStrokeByStrokeThenTheSake) {
   for (DragNode* item : roll->sausages) EXPECT_FALSE(item->getTouchEnabled()) << "no plate item while rolling";
   DragNode* waiting = roll->sausages.back();
   const Vec2 waitingAt = waiting->getPosition();
-  fingerTo(app, worldOf(waiting), kPan + Vec2(0, 300));
+  fingerTo(app, onScreen(waiting), kPan + Vec2(0, 300));
   EXPECT_EQ(waiting->getPosition(), waitingAt);
 
   // Seven, then three: ten counted over two strokes make the first stage.
@@ -111,7 +111,7 @@ TEST(RollSausage, ThreeRollsStrokeByStrokeThenTheSake) {
 }
 
 TEST(RollSausage, RefusedDropsAndTapsGoHome) {
-  TestApp app;
+  TestApp app({320, 480});
   RollSausageScene* roll = rollReady(app);
   ASSERT_NE(roll, nullptr);
   DragNode* sausage = roll->sausages.back();
@@ -128,10 +128,10 @@ TEST(RollSausage, RefusedDropsAndTapsGoHome) {
   EXPECT_EQ(second->getPosition(), Vec2(480, 690)) << "one pancake at a time";
   EXPECT_NEAR(second->getScale(), 0.7f, 1e-4f);
 
-  app.touchDown(worldOf(second));
+  app.touchDown(onScreen(second));
   app.tick();
   EXPECT_EQ(second->getScale(), 1.0f) << "a touch lifts it";
-  app.touchUp(worldOf(second));
+  app.touchUp(onScreen(second));
   app.tickSeconds(0.6f);
   EXPECT_NEAR(second->getScale(), 0.7f, 1e-4f) << "a tap is a drop where it lies";
   EXPECT_EQ(second->getPosition(), Vec2(480, 690));
@@ -140,8 +140,8 @@ TEST(RollSausage, RefusedDropsAndTapsGoHome) {
 
 // Caught while sliding in, before the pan is there: it still goes to its own place.
 TEST(RollSausage, ItemCaughtDuringTheSlideGoesToItsPlace) {
-  TestApp app;
-  RollSausageScene* roll = startStep<RollSausageScene>(app);
+  TestApp app({320, 480});
+  RollSausageScene* roll = startScene<RollSausageScene>(app);
   ASSERT_NE(roll, nullptr);
   app.tickSeconds(0.35f);
   DragNode* sausage = roll->sausages.back();
