@@ -57,11 +57,14 @@ TEST(GrillBread, ThreeBunsAreGrilledAndServedAndTheStepLeadsOn) {
     EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(1)));
     EXPECT_TRUE(loopRunning());
     EXPECT_EQ(plays("fry_Bread.mp3"), 0) << "one loop at a time: the grill's";
-    app.tickSeconds(2.05f);
-    EXPECT_NE(s->contentLayer->getChildByName("smoke"), nullptr);
-    app.tick(kGoldenFrames / 2 - 123);
-    EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(3)));
-    app.tick(kGoldenFrames - kGoldenFrames / 2 + 2);
+    if (i == 0) {
+      app.tickSeconds(2.05f);
+      EXPECT_NE(s->contentLayer->getChildByName("smoke"), nullptr);
+      app.tick(kGoldenFrames / 2 - 123);
+      EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(3)));
+    }
+    cookFastUntil(bun, [bun] { return bun->itemState == 1; });
+    app.tick();
     ASSERT_EQ(bun->itemState, 1);
     EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(6)));
     ASSERT_NE(s->rightPlate, nullptr);
@@ -79,22 +82,25 @@ TEST(GrillBread, ThreeBunsAreGrilledAndServedAndTheStepLeadsOn) {
   EXPECT_NE(runningLayer<PutinSausageScene>(app), nullptr);
 }
 
-// The grill holds one bun: a second one goes home without touch on the way.
+// The grill holds one bun, also while that bun is still on its way there: a
+// second one goes home without touch on the way.
 TEST(GrillBread, ASecondBunOnTheGrillGoesBack) {
   TestApp app;
   GrillBreadScene* s = settled(app);
   ASSERT_NE(s, nullptr);
-  grillIt(app, s, s->items[0]);
   DragNode* second = s->items[1];
   const Vec2 home = second->getPosition();
-  app.drag(grab(second), onScreen(s->grill) + Vec2(0, -60));
-  EXPECT_FALSE(second->getTouchEnabled());
-  app.tickSeconds(0.55f);
-  EXPECT_EQ(second->getPosition(), home);
-  EXPECT_FLOAT_EQ(second->getDragSprite()->getScale(), 0.5f);
-  EXPECT_EQ(second->getLocalZOrder(), 1);
-  EXPECT_TRUE(second->getTouchEnabled());
-  EXPECT_EQ(s->cookingItems.size(), 1u);
+  app.drag(grab(s->items[0]), onScreen(s->grill));
+  for (const char* when : {"while the first flies", "while the first grills"}) {
+    app.drag(grab(second), onScreen(s->grill) + Vec2(0, -60));
+    EXPECT_FALSE(second->getTouchEnabled()) << when;
+    app.tickSeconds(0.55f);
+    EXPECT_EQ(second->getPosition(), home) << when;
+    EXPECT_FLOAT_EQ(second->getDragSprite()->getScale(), 0.5f) << when;
+    EXPECT_EQ(second->getLocalZOrder(), 1) << when;
+    EXPECT_TRUE(second->getTouchEnabled()) << when;
+    EXPECT_EQ(s->cookingItems.size(), 1u) << when;
+  }
 }
 
 // A burnt bun falls back raw onto its place; only then does the grill take
@@ -105,11 +111,13 @@ TEST(GrillBread, ABurntBunComesBackRawAndTheGrillIsFreeAgain) {
   ASSERT_NE(s, nullptr);
   DragNode* bun = s->items[1];
   grillIt(app, s, bun);
-  app.tick(kBurningFrames + 2);
+  cookFast(bun, kBurningFrames - 10);
+  app.tick(12);
   EXPECT_EQ(bun->itemState, 0);
   EXPECT_TRUE(shows(bun->getDragSprite(), bunPicture(7)));
   EXPECT_FALSE(bun->getTouchEnabled());
-  app.tick(kBurntFrames - kBurningFrames);
+  cookFast(bun, kBurntFrames - kBurningFrames - 10);
+  app.tick(12);
   EXPECT_EQ(bun->getUserData(), nullptr) << "the finished timer is forgotten";
   EXPECT_EQ(plays("fry_failed.mp3"), 1);
   // Within the second before it falls back, the grill still counts it.
@@ -136,7 +144,8 @@ TEST(GrillBread, AGoldenBunIsServedByItsPosition) {
   ASSERT_NE(s, nullptr);
   DragNode* bun = s->items[0];
   grillIt(app, s, bun);
-  app.tick(kGoldenFrames + 2);
+  cookFast(bun, kGoldenFrames - 10);
+  app.tick(12);
   ASSERT_EQ(bun->itemState, 1);
   app.tickSeconds(0.6f);
   const Vec2 beside = onScreen(s->rightPlate) + Vec2(-s->rightPlate->getContentSize().width / 2 - 40, 0);

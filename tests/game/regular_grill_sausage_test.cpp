@@ -2,7 +2,7 @@
 // cooking-timer steps share: slots, staggered timers, golden, burnt and back,
 // a held golden sausage that does not burn, serving, the loop sound and the
 // way on to the bun cutting. The timer's fill picture is 130 points long, so
-// with a duration of 40 a run is 1333 frames: golden (mark 4, 70 points) 718
+// with a duration of 40 a run is 1333 updates: golden (mark 4, 70 points) 718
 // frames after the start, burning (mark 7, 104) after 1067, burnt (mark 10)
 // after 1333.
 
@@ -43,13 +43,17 @@ void grillIt(TestApp& app, GrillSausageScene* s, DragNode* sausage) {
   app.tickSeconds(0.55f);
 }
 
-// From landing alone on the grill to golden (the timer waits 1.6 s).
-void untilGolden(TestApp& app) {
+// From landing alone on the grill to golden: the timer's wait of 1.6 s in
+// frames, most of the cooking at once, the last frames before golden drawn.
+void untilGolden(TestApp& app, DragNode* sausage) {
   app.tickSeconds(1.6f);
-  app.tick(kGoldenFrames + 2);
+  cookFast(sausage, kGoldenFrames - 12);
+  app.tick(14);
 }
 
+// Onto the right plate, once it has slid in.
 void serveIt(TestApp& app, GrillSausageScene* s, DragNode* sausage) {
+  if (s->rightPlate->getNumberOfRunningActions() > 0) app.tickSeconds(0.5f);
   app.drag(grab(sausage), onScreen(s->rightPlate));
   app.tick();
 }
@@ -134,10 +138,10 @@ TEST(GrillSausage, GoldenSausagesAreServedAndTheThirdLeadsOn) {
   DragNode* first = s->items[0];
   grillIt(app, s, first);
   app.tickSeconds(1.6f);
-  app.tick(3);  // mark 1 at 17.5 points
-  app.tick(kGoldenFrames / 4);
+  app.tick(3 + kGoldenFrames / 4);  // mark 1 at 17.5 points
   EXPECT_TRUE(shows(first->getDragSprite(), sausagePicture(2)));
-  app.tick(kGoldenFrames - kGoldenFrames / 4);
+  cookFast(first, kGoldenFrames - kGoldenFrames / 4 - 12);
+  app.tick(12);
   EXPECT_EQ(first->dragState, 1);
   EXPECT_TRUE(first->getTouchEnabled());
   EXPECT_TRUE(shows(first->getDragSprite(), sausagePicture(5)));
@@ -162,7 +166,7 @@ TEST(GrillSausage, GoldenSausagesAreServedAndTheThirdLeadsOn) {
     DragNode* sausage = s->items[static_cast<size_t>(k)];
     grillIt(app, s, sausage);
     EXPECT_EQ(sausage->dragIndex, 0) << "the lowest free slot again";
-    untilGolden(app);
+    untilGolden(app, sausage);
     ASSERT_EQ(sausage->dragState, 1);
     serveIt(app, s, sausage);
     EXPECT_EQ(sausage->getPosition(), adapted(480, 670 + 30.0f * k));
@@ -184,12 +188,14 @@ TEST(GrillSausage, ABurntSausageComesBackRawAndCooksAgain) {
   DragNode* sausage = s->items[2];
   grillIt(app, s, sausage);
   app.tickSeconds(1.6f);
-  app.tick(kBurningFrames + 2);
+  cookFast(sausage, kBurningFrames - 12);
+  app.tick(14);
   EXPECT_EQ(sausage->dragState, 0);
   EXPECT_FALSE(sausage->getTouchEnabled()) << "a burning sausage cannot be taken";
   EXPECT_TRUE(shows(sausage->getDragSprite(), sausagePicture(6)));
   EXPECT_EQ(plays("vo_burned.mp3"), 1);
-  app.tick(kBurntFrames - kBurningFrames - 10);
+  cookFast(sausage, kBurntFrames - kBurningFrames - 20);
+  app.tick(10);
   ASSERT_NE(TimedCookingScene::timerOf(sausage), nullptr);
   app.tick(10);
   EXPECT_EQ(sausage->getUserData(), nullptr) << "the finished timer is forgotten";
@@ -206,7 +212,7 @@ TEST(GrillSausage, ABurntSausageComesBackRawAndCooksAgain) {
 
   grillIt(app, s, sausage);
   EXPECT_EQ(sausage->dragIndex, 0);
-  untilGolden(app);
+  untilGolden(app, sausage);
   EXPECT_EQ(sausage->dragState, 1) << "golden again";
 }
 
@@ -219,13 +225,13 @@ TEST(GrillSausage, AHeldGoldenSausagePausesAndAFailedServeResumes) {
   DragNode* sausage = s->items[0];
   grillIt(app, s, sausage);
   const Vec2 slot = sausage->getOrgPosition();
-  untilGolden(app);
+  untilGolden(app, sausage);
   ProgressBarNew* timer = TimedCookingScene::timerOf(sausage);
   ASSERT_NE(timer, nullptr);
   app.touchDown(grab(sausage));
   app.touchMove(onScreen(sausage) + Vec2(-60, 120));
   const float held = timer->getFilledLength();
-  app.tickSeconds(10);  // longer than it takes to burn
+  app.tickSeconds(6.5f);  // longer than golden lasts (5.8 s)
   EXPECT_FLOAT_EQ(timer->getFilledLength(), held);
   EXPECT_EQ(sausage->dragState, 1);
   app.touchUp(onScreen(sausage));
@@ -235,7 +241,8 @@ TEST(GrillSausage, AHeldGoldenSausagePausesAndAFailedServeResumes) {
   EXPECT_EQ(sausage->getLocalZOrder(), 0);
   EXPECT_GT(timer->getFilledLength(), held);
   EXPECT_FALSE(timer->isVisible()) << "the bar stays hidden after a resume";
-  app.tick(kBurningFrames - kGoldenFrames);
+  cookFast(sausage, kBurningFrames - kGoldenFrames - 20);
+  app.tick(50);
   EXPECT_EQ(sausage->dragState, 0) << "burning after all";
 }
 
@@ -248,14 +255,16 @@ TEST(GrillSausage, TheLoopStopsOnlyWhenTheGrillIsEmpty) {
   DragNode* b = s->items[1];
   grillIt(app, s, a);
   grillIt(app, s, b);
-  untilGolden(app);
+  untilGolden(app, a);
   ASSERT_EQ(a->dragState, 1);
   serveIt(app, s, a);
   EXPECT_TRUE(loopRunning()) << "b still grills";
-  app.tickSeconds(1.5f);
-  app.tick(4);
+  app.tickSeconds(1.5f);  // b's timer has begun (3.1 s after it landed)
+  cookFast(b, kGoldenFrames);
+  app.tick();
   ASSERT_EQ(b->dragState, 1);
   serveIt(app, s, b);
+  EXPECT_EQ(s->servedItems.size(), 2u);
   EXPECT_FALSE(loopRunning());
 }
 

@@ -34,8 +34,8 @@ std::vector<DragNode*> itemsNamed(PutinSausageScene* s, const std::string& name)
 // of each is its own.
 Vec2 grab(DragNode* item) { return onScreen(item) + Vec2(0, 25); }
 
-void dropOnTarget(TestApp& app, PutinSausageScene* s, DragNode* item) {
-  (void)s;
+// Onto the target plate's resting place.
+void dropOnTarget(TestApp& app, DragNode* item) {
   app.drag(grab(item), adapted(320, 350));
   app.tick();
 }
@@ -65,12 +65,12 @@ TEST(PutinSausage, ThreeSnacksAreMadeAndTheDecorationFollows) {
     ASSERT_NE(plate, nullptr) << turn;
     DragNode* bread = breads[static_cast<size_t>(turn)];
     DragNode* sausage = sausages[static_cast<size_t>(turn)];
-    dropOnTarget(app, s, bread);
+    dropOnTarget(app, bread);
     EXPECT_EQ(bread->getPosition(), plate->getPosition());
     EXPECT_FLOAT_EQ(bread->getDragSprite()->getScale(), 1.0f);
     EXPECT_FALSE(bread->getTouchEnabled());
     EXPECT_EQ(s->guideLayer->getGuideSprite() != nullptr, turn == 0) << "the sausage hint in the first turn only";
-    dropOnTarget(app, s, sausage);
+    dropOnTarget(app, sausage);
     EXPECT_EQ(sausage->getPosition(), plate->getPosition() + Vec2(0, 20));
     EXPECT_FLOAT_EQ(sausage->getDragSprite()->getScale(), 1.3f);
     EXPECT_EQ(sausage->getLocalZOrder(), 20);
@@ -112,7 +112,7 @@ TEST(PutinSausage, DropsThatDoNotFitTheTurnGoBack) {
   };
   // A sausage on the empty plate.
   Vec2 home = sausages[0]->getPosition();
-  dropOnTarget(app, s, sausages[0]);
+  dropOnTarget(app, sausages[0]);
   expectBack(sausages[0], home, "sausage on an empty plate");
   // A tap on a side item is a drop where it lies.
   home = breads[2]->getPosition();
@@ -120,14 +120,14 @@ TEST(PutinSausage, DropsThatDoNotFitTheTurnGoBack) {
   EXPECT_FLOAT_EQ(breads[2]->getDragSprite()->getScale(), 1.0f);
   expectBack(breads[2], home, "tap");
   // A second bun on a plate that holds one.
-  dropOnTarget(app, s, breads[0]);
+  dropOnTarget(app, breads[0]);
   home = breads[1]->getPosition();
-  dropOnTarget(app, s, breads[1]);
+  dropOnTarget(app, breads[1]);
   expectBack(breads[1], home, "second bun");
   // Right after the sausage, the leaving plate takes nothing.
-  dropOnTarget(app, s, sausages[1]);
+  dropOnTarget(app, sausages[1]);
   home = breads[1]->getPosition();
-  dropOnTarget(app, s, breads[1]);
+  dropOnTarget(app, breads[1]);
   expectBack(breads[1], home, "bun on the leaving plate");
   EXPECT_EQ(s->finishedCount, 0);
   app.tickSeconds(1.3f);

@@ -12,6 +12,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/TimedCooking.h"
+#include "ui/ProgressBarNew.h"
 #include "engine/scene/Scene.h"
 
 namespace regular_testing {
@@ -53,6 +55,22 @@ inline int plays(const std::string& name) {
   for (const auto& e : engine::AudioEngine::getInstance()->history())
     if ((e.kind == engine::AudioEvent::PlayEffect) && e.path == "sound/" + name) ++n;
   return n;
+}
+
+// Runs the item's timer `updates` steps at once, without drawing frames: for
+// the cooking a test does not look at (a step is a step, frames or not).
+inline void cookFast(DragNode* item, int updates) {
+  for (int i = 0; i < updates; ++i) {
+    ProgressBarNew* timer = TimedCookingScene::timerOf(item);
+    if (!timer || timer->isFinished()) return;
+    timer->doSchedule();
+  }
+}
+
+// cookFast until `done` answers true (at most one whole run).
+template <class Done>
+void cookFastUntil(DragNode* item, Done done) {
+  for (int i = 0; i < 5000 && !done(); ++i) cookFast(item, 1);
 }
 
 inline bool loopRunning() { return SingleTon<AudioHelp>::getInstance()->getLoopEffectId() != 0; }
