@@ -27,8 +27,6 @@ void backHome(DragNode* item, bool retouch) {
   });
 }
 
-Vec2 designPoint(float x, float y) { return RWVisibleRect::getPositionAdapted(Vec2(x, y), kBorderNone, kBorderNone); }
-
 void placeAt(Node* node, float x, float y) { RWVisibleRect::setPositionAdapted(node, x, y, kBorderNone, kBorderNone); }
 
 void slideIn(DragNode* item, const Vec2& by, float seconds, float delay, bool backOut) {

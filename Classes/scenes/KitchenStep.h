@@ -27,8 +27,7 @@ const engine::Vec2 kPanLiquidAt(320, 370);
 
 AudioHelp* audio();
 
-// The design point (x, y) of the 640 x 960 frame, centred on the screen.
-engine::Vec2 designPoint(float x, float y);
+// At the design point (x, y) of the 640 x 960 frame, centred on the screen.
 void placeAt(engine::Node* node, float x, float y);
 
 // The item moves by `by` (after `delay`, eased back-out when asked) and then
