@@ -6,7 +6,6 @@
 #include "engine/actions/Actions.h"
 #include "scenes/PutinSausageScene.h"
 #include "ui/GameUILayoutLayer.h"
-#include "ui/GuideLayer.h"
 
 using namespace engine;
 

@@ -8,7 +8,6 @@
 #include "engine/actions/Actions.h"
 #include "scenes/CutBreadScene.h"
 #include "ui/GameUILayoutLayer.h"
-#include "ui/GuideLayer.h"
 
 using namespace engine;
 

@@ -20,14 +20,21 @@
 // (picture mark + 1), mark p makes it golden (picture p + 1), marks
 // p+1..p+q-1 keep it golden, mark p+q (the end of the second stage) starts
 // the burning, marks p+q..p+q+r-1 show the burning pictures (mark +
-// burningPictureOffset), and the last mark p+q+r burns it. The figures of the three users:
+// burningPictureOffset), and the last mark p+q+r burns it. The figures of
+// the three users:
 //
-//                         bun on the grill   sausage on the grill   sausage in the pan
-//   flags (a, b, p, q, r)  70, 104, 5, 3, 3    70, 104, 4, 3, 3       70, 104, 4, 2, 3
-//   duration                50 at once         40 after n x 1.5 + 0.1 s (n: items cooking, this one too)
-//   capacity                1                  3 slots                3 slots
-//   burning pictures        mark - 1           mark - 1               mark
-//   golden wobble           5                  10                     10
+//                          bun on the grill   sausage on the grill   sausage in the pan
+//   flags (a, b, p, q, r)  70, 104, 5, 3, 3   70, 104, 4, 3, 3       70, 104, 4, 2, 3
+//   duration               50, at once        40, after n x 1.5 + 0.1 s (n: the items lying on
+//                                             the heat, this one too; not those on their way)
+//   capacity               1                  3 slots                3 slots
+//   burning pictures       mark - 1           mark - 1               mark
+//   golden wobble          5                  10                     10
+//
+// Sizes (rawScale, servedScale) are those of the item's picture, its drag
+// sprite, not of the item: the item keeps scale 1. A slot is taken when the
+// item is dropped, so a second item dropped while the first still flies to
+// a full heat source goes home.
 //
 // The item's state lives in two of the DragNode's free ints, chosen by the
 // scene (`stateField`: 1 golden and takeable, 0 otherwise; `slotField`: its
