@@ -20,8 +20,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # family -> (modules whose code the outputs depend on, builder)
 FAMILIES = {
-    "picture": (("description", "draw", "registry", "ui", "food", "figures", "kitchen", "pictures"), pictures.build_picture),
-    "atlas": (("description", "draw", "registry", "ui", "food", "figures", "kitchen", "pictures"), pictures.build_atlas),
+    "picture": (("description", "draw", "registry", "ui", "food", "figures", "kitchen", "japanese_kitchen", "pictures"), pictures.build_picture),
+    "atlas": (("description", "draw", "registry", "ui", "food", "figures", "kitchen", "japanese_kitchen", "pictures"), pictures.build_atlas),
     "armature": (("armature",), armature.build_armature),
     "particle": (("particles",), particles.build_particle),
     "sound": (("sounds",), sounds.build_sound),
