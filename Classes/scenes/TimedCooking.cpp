@@ -124,10 +124,11 @@ void TimedCookingScene::dragNodeTouchEnded(DragNode* item, Vec2) {
 
 void TimedCookingScene::_dropRaw(DragNode* item) {
   const bool onHeat = heatSource && worldPictureBox(item).intersectsRect(worldBoundingBox(heatSource));
-  const bool room = static_cast<int>(cookingItems.size()) < figures.capacity;
+  int slot = 0;
+  while (slot < figures.capacity && slotUsed[static_cast<size_t>(slot)]) ++slot;
+  // Without a free slot the drop fails: the item goes home.
+  const bool room = static_cast<int>(cookingItems.size()) < figures.capacity && slot < figures.capacity;
   if (onHeat && room) {
-    int slot = 0;
-    while (slot < figures.capacity && slotUsed[static_cast<size_t>(slot)]) ++slot;
     slotUsed[static_cast<size_t>(slot)] = true;
     item->*figures.slotField = slot;
     // Taken at once, so that a second item dropped during the flight finds

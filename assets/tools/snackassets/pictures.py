@@ -10,7 +10,7 @@ import re
 
 from PIL import Image
 
-from . import food, ui
+from . import food, japanese_kitchen, ui
 from .registry import KINDS, render, required_keys, size_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -168,7 +168,7 @@ def check_picture(blueprint, where, errors):
         ("round-button", "icon"): ui.ICONS, ("background", "scene"): ui.BACKGROUND_SCENES,
         ("shape", "shape"): ui.SHAPES, ("sprite", "shape"): ui.SPRITES,
         ("topping", "item"): set(food.TOPPINGS), ("icon", "icon"): ui.ICONS,
-        ("box-tray", "pattern"): food.BOX_PATTERNS,
+        ("box-tray", "pattern"): food.BOX_PATTERNS, ("japanese-kitchen", "item"): set(japanese_kitchen.ITEMS),
     }
     for (k, key), allowed in enums.items():
         if name == k and key in blueprint and blueprint[key] not in allowed:
