@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "ui/TouchListening.h"
 
 using namespace engine;
 
@@ -194,14 +195,7 @@ void DecorationUtil::onEnter() {
   hideFrameOnVisit = false;
   // Entering again (a scene popped back) must not stack a second listener.
   if (touchListener) getEventDispatcher()->removeEventListener(touchListener);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(swallowTouches);
-  listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-  touchListener = listener;
+  touchListener = listenToTouches(this, swallowTouches);
 }
 
 void DecorationUtil::onExitTransitionDidStart() {

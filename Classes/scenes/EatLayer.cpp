@@ -1,6 +1,7 @@
 #include "scenes/EatLayer.h"
 
 #include "engine/scene/Events.h"
+#include "ui/TouchListening.h"
 
 using namespace engine;
 
@@ -12,14 +13,7 @@ EatLayer::~EatLayer() {
 
 bool EatLayer::init() {
   if (!Layer::init()) return false;
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(false);
-  listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-  touchListener = listener;
+  touchListener = listenToTouches(this, false).get();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "v2.0/ScribbleUtil.h"
+#include "ui/TouchListening.h"
 
 using namespace engine;
 
@@ -33,13 +34,7 @@ bool ScribbleSauce::init(const Size& size) {
   canvas->setPosition(size.width / 2, size.height / 2);
   addChild(canvas);
 
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(false);
-  listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  listenToTouches(this, false);
   return true;
 }
 

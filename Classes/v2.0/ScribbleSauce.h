@@ -81,11 +81,13 @@ class ScribbleSauce : public engine::Node {
 
   TouchCallback touchCallback;
 
- private:
+  // The painter's own touch listener calls these.
   bool onTouchBegan(engine::Touch* touch, engine::Event* event);
   void onTouchMoved(engine::Touch* touch, engine::Event* event);
   void onTouchEnded(engine::Touch* touch, engine::Event* event);
   void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+ private:
   // Draws one placed stamp into the canvas at once, so that the next stamp
   // can reuse the sprite at its own point.
   void stampInto(engine::RenderTexture* target, engine::Sprite* stamp);
