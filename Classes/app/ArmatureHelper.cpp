@@ -7,7 +7,7 @@ using namespace engine;
 Vec2 ArmatureHelper::getBonePoint(Armature* armature, const std::string& boneName) {
   Bone* bone = armature ? armature->getBone(boneName) : nullptr;
   if (!bone) {
-    log("ArmatureHelper: no bone \"%s\"", boneName.c_str());
+    logWarning("ArmatureHelper: no bone \"%s\"", boneName.c_str());
     return Vec2::ZERO;
   }
   return bone->getNodeToArmatureTransform().transformPoint(Vec2::ZERO);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "StderrCapture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 
@@ -102,6 +104,29 @@ class Audio : public ::testing::Test {
 
 fs::path Audio::dir;
 std::string Audio::wav, Audio::mp3, Audio::music, Audio::broken;
+
+// ALSA on a machine without a sound card writes its own lines to stderr; the
+// player sees only the engine's one line, the rest is in the debug log.
+TEST_F(Audio, WithoutASoundCardTheTerminalShowsOneAudioLine) {
+  AudioEngine* audio = AudioEngine::getInstance();
+  audio->end();
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  testing_support::LogCapture log;
+  std::string terminal;
+  {
+    testing_support::StderrCapture stderrCapture;
+    audio->playEffect(wav);
+    terminal = stderrCapture.text();
+  }
+  bool opened = audio->hasDevice();
+  audio->end();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+  if (!opened) {
+    EXPECT_NE(terminal.find("audio: no audio device"), std::string::npos) << terminal;
+    EXPECT_GT(log.count("[alsa] "), 0) << "ALSA's lines are kept in the log";
+  }
+}
 
 TEST_F(Audio, DecodesMp3AndWavThroughTheDummyDevice) {
   for (const std::string& file : {mp3, wav}) {
@@ -426,3 +451,4 @@ TEST_F(Audio, WithoutADeviceCallsStillAnswer) {
   else
     unsetenv("SDL_AUDIODRIVER");
 }
+

@@ -346,3 +346,14 @@ TEST(GLViewWindow, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
   view->end();
   EXPECT_FALSE(view->isOpenGLReady());
 }
+
+TEST_F(GLViewTest, TheWindowTitleIsApartFromTheViewName) {
+  GLView* view = testing_support::headlessView();
+  ASSERT_NE(view, nullptr);
+  const std::string name = view->getViewName();
+  EXPECT_EQ(view->getWindowTitle(), name) << "the view name until a title is set";
+  view->setWindowTitle("Sausage Snack");
+  EXPECT_EQ(view->getWindowTitle(), "Sausage Snack");
+  EXPECT_EQ(view->getViewName(), name);
+  view->setWindowTitle("");
+}

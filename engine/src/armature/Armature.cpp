@@ -68,7 +68,7 @@ bool Bone::isDisplayNode(const Node* node) const {
 
 void Bone::addDisplay(Node* display, int index) {
   if (!display) {
-    log("bone %s: no display to add", getName().c_str());
+    logWarning("bone %s: no display to add", getName().c_str());
     return;
   }
   RefPtr<Node> keep(display);
@@ -93,7 +93,7 @@ bool Bone::addDisplay(const std::string& frameName, int index) {
 
 void Bone::changeDisplayWithIndex(int index, bool force) {
   if (index < -1 || index >= static_cast<int>(_displays.size())) {
-    log("bone %s: no display %d", getName().c_str(), index);
+    logWarning("bone %s: no display %d", getName().c_str(), index);
     return;
   }
   _displayIndex = index;
@@ -176,7 +176,7 @@ bool Armature::initWithName(const std::string& name) {
   ArmatureDataManager* manager = ArmatureDataManager::getInstance();
   _data = manager->shareArmatureData(name);
   if (!_data) {
-    log("armature not found: %s", name.c_str());
+    logWarning("armature not found: %s", name.c_str());
     return false;
   }
   setName(name);
@@ -186,7 +186,7 @@ bool Armature::initWithName(const std::string& name) {
   std::vector<Bone*> made;
   for (const BoneData& data : _data->bones) {
     if (_boneDic.count(data.name)) {
-      log("armature %s: a second bone %s left out", name.c_str(), data.name.c_str());
+      logWarning("armature %s: a second bone %s left out", name.c_str(), data.name.c_str());
       continue;
     }
     Bone* bone = Bone::create(data);
@@ -214,7 +214,7 @@ bool Armature::initWithName(const std::string& name) {
         up = next->second->_data.parent;
       }
       if (it == _boneDic.end() || loops) {
-        log("armature %s: bone %s has no usable parent %s, put at the root", name.c_str(), bone->getName().c_str(),
+        logWarning("armature %s: bone %s has no usable parent %s, put at the root", name.c_str(), bone->getName().c_str(),
             parentName.c_str());
       } else {
         parent = it->second;
@@ -241,11 +241,11 @@ std::vector<Bone*> Armature::getBones() const {
 
 void Armature::addBone(Bone* bone, const std::string& parentName) {
   if (!bone) {
-    log("armature %s: no bone to add", getArmatureName().c_str());
+    logWarning("armature %s: no bone to add", getArmatureName().c_str());
     return;
   }
   if (_boneDic.count(bone->getName()) || bone->_armature) {
-    log("armature %s: bone %s is there already", getArmatureName().c_str(), bone->getName().c_str());
+    logWarning("armature %s: bone %s is there already", getArmatureName().c_str(), bone->getName().c_str());
     return;
   }
   Bone* parent = getBone(parentName);
