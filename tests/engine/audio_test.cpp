@@ -452,3 +452,39 @@ TEST_F(Audio, WithoutADeviceCallsStillAnswer) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// The engine's audio lives until the process ends; by then every cached sound
+// must be freed and the device closed, or the leak checker reports them.
+// Threadsafe death-test style: the child starts afresh, so the engine is made
+// after the check below is registered and goes away before it runs.
+namespace {
+// What SDL itself keeps after a first open and end() (hints, decoders).
+int g_allocationsAfterEnd = 0;
+void checkAudioFreedAtExit() {
+  bool closed = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+  bool freed = SDL_GetNumAllocations() <= g_allocationsAfterEnd;
+  std::fprintf(stderr, "audio at exit: %s, %s\n", closed ? "closed" : "still open",
+               freed ? "freed" : "sounds left in memory");
+  std::fflush(stderr);
+  std::_Exit(closed && freed ? 0 : 3);
+}
+}  // namespace
+
+TEST(AudioAtExit, CachedSoundsAreFreedWhenTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fs::path dir = fs::temp_directory_path() / ("snack-audio-exit-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        writeWav(dir / "tone.wav", 2.0);
+        std::atexit(&checkAudioFreedAtExit);
+        AudioEngine* audio = AudioEngine::getInstance();
+        audio->preloadEffect((dir / "tone.wav").string());
+        audio->end();
+        g_allocationsAfterEnd = SDL_GetNumAllocations();
+        audio->preloadEffect((dir / "tone.wav").string());
+        audio->playEffect((dir / "tone.wav").string(), true);
+        fs::remove_all(dir);
+        std::exit(audio->hasDevice() ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "audio at exit: closed, freed");
+}

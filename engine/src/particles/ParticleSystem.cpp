@@ -269,6 +269,11 @@ void ParticleSystem::onExit() {
 // --- Running -----------------------------------------------------------------
 
 void ParticleSystem::setTotalParticles(int count) {
+  if (count > kMaxTotalParticles) {
+    const char* source = _plistFile.empty() ? "(dictionary)" : _plistFile.c_str();
+    logWarning("particle: %s: maxParticles %d, using %d", source, count, kMaxTotalParticles);
+    count = kMaxTotalParticles;
+  }
   count = std::max(count, 0);
   _totalParticles = count;
   _particles.resize(static_cast<size_t>(count));
