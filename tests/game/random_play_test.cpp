@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -300,8 +299,12 @@ TEST(RandomPlay, CoversEverySceneOfTheSwitchersList) {
   text << in.rdbuf();
   std::set<std::string> listed, played;
   const std::string s = text.str();
-  std::regex include("#include \"scenes/(\\w+)\\.h\"");
-  for (std::sregex_iterator it(s.begin(), s.end(), include), end; it != end; ++it) listed.insert((*it)[1]);
+  const std::string include = "#include \"scenes/";
+  for (size_t at = s.find(include); at != std::string::npos; at = s.find(include, at + 1)) {
+    size_t start = at + include.size(), end = s.find(".h\"", start);
+    if (end != std::string::npos) listed.insert(s.substr(start, end - start));
+  }
+  ASSERT_FALSE(listed.empty()) << header;
   for (const SceneEntry& e : kScenes) played.insert(e.name);
   for (const std::string& name : listed) EXPECT_TRUE(played.count(name)) << name << " is not played at random";
 }
