@@ -5,9 +5,15 @@
 #include "GameEntry.h"
 #include "app/GameApplication.h"
 #include "bridges/DesktopHost.h"
+#include "engine/base/Log.h"
 
 std::unique_ptr<engine::Application> createGameApplication() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The Java VM does not run under the address sanitizer.
+  engine::logInfo("sanitizer build: no desktop host; the host services answer their defaults");
+#else
   // Starts on a thread of its own: the first frame does not wait for it.
   startDesktopHostAsync(defaultDesktopHostJar());
+#endif
   return std::unique_ptr<engine::Application>(gameStartup());
 }

@@ -98,7 +98,7 @@ void ScriptedPlayer::runStep(Step s, unsigned long frame) {
       std::string path = _outputDir + "/" + s.name;
       if (GLView* v = d->getOpenGLView(); v && v->saveScreenshot(path)) {
         ++_screenshots;
-        log("screenshot: %s", path.c_str());
+        logInfo("screenshot: %s", path.c_str());
       }
       ++_next;
       break;
@@ -109,7 +109,7 @@ void ScriptedPlayer::runStep(Step s, unsigned long frame) {
         _untilDeadline = 0;
         ++_next;
       } else if (frame >= _untilDeadline) {
-        log("scripted player: gave up waiting for %s after %g s", s.name.c_str(), s.seconds);
+        logWarning("scripted player: gave up waiting for %s after %g s", s.name.c_str(), s.seconds);
         _failed = true;
         _untilDeadline = 0;
         _next = _steps.size();

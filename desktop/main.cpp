@@ -13,22 +13,56 @@
 #include "engine/platform/FileUtils.h"
 #include "GameEntry.h"
 
+namespace {
+// The name a player knows the game by (the GL view keeps its own inside the engine).
+constexpr const char* kWindowTitle = "Sausage Snack";
+// In the writable folder: the whole log of the last run, debug lines included.
+constexpr const char* kLogFileName = "sausage-snack.log";
+
+#ifndef SNACK_BUILD_DIR
+#define SNACK_BUILD_DIR "build"
+#endif
+// The game's and the demo's screenshots stay apart, in the build folder
+// whichever folder the game is started from.
+const std::string kGameScreenshots = std::string(SNACK_BUILD_DIR) + "/screenshots";
+const std::string kDemoScreenshots = std::string(SNACK_BUILD_DIR) + "/screenshots-demo";
+
+// SNACK_LOG_LEVEL=debug (or verbose, info, warning, error) sets the terminal's
+// threshold; --verbose is the same as debug and wins.
+void setTerminalLevel(bool verbose) {
+  engine::LogLevel level = engine::LogLevel::Info;
+  if (const char* setting = std::getenv("SNACK_LOG_LEVEL"); setting && *setting) {
+    if (!engine::parseLogLevel(setting, &level))
+      engine::logWarning("SNACK_LOG_LEVEL=%s is not one of verbose, debug, info, warning, error; using info", setting);
+  }
+  if (verbose) level = engine::LogLevel::Verbose;
+  engine::setTerminalLogLevel(level);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::string screenshots = "screenshots";
 #ifdef SNACK_ASSET_ROOT
   // The generated tree by default; SNACK_RESOURCE_ROOT or --resources win.
   if (!std::getenv("SNACK_RESOURCE_ROOT")) engine::FileUtils::getInstance()->setResourceRoot(SNACK_ASSET_ROOT);
 #endif
   bool scripted = false;
   bool demo = false;
+  bool verbose = false;
+  std::string screenshots;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) setenv("SNACK_HEADLESS", "1", 1);
     else if (std::strcmp(argv[i], "--script") == 0) scripted = true;
     else if (std::strcmp(argv[i], "--demo") == 0) demo = true;
+    else if (std::strcmp(argv[i], "--verbose") == 0) verbose = true;
     else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
     else if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) engine::FileUtils::getInstance()->setResourceRoot(argv[++i]);
   }
+  if (screenshots.empty()) screenshots = demo ? kDemoScreenshots : kGameScreenshots;
+  setTerminalLevel(verbose);
+  engine::setLogFile(engine::FileUtils::getInstance()->getWritablePath() + kLogFileName);
+
   engine::Application::Options options = engine::Application::defaultOptions();
+  options.windowTitle = kWindowTitle;
   if (options.headless) scripted = true;
   ScriptedPlayer player(screenshots);
   if (scripted) {
@@ -40,15 +74,16 @@ int main(int argc, char** argv) {
       player.afterFrame(frame);
       if (player.finished()) engine::Director::getInstance()->end();
     };
-    engine::log("no display or --script: a scripted player drives the game; screenshots go to %s/",
-                screenshots.c_str());
+    engine::logInfo("no display or --script: a scripted player drives the %s; screenshots go to %s/",
+                    demo ? "demo" : "game", screenshots.c_str());
   }
   engine::Application::setOptions(options);
   auto app = demo ? createDemoApplication() : createGameApplication();
   int rc = app->run();
-  if (scripted && (player.failed() || !player.finished())) {
-    engine::log("scripted player: the road was not played to its end");
-    return 1;
-  }
-  return rc;
+  if (!scripted) return rc;
+  bool playedToTheEnd = !player.failed() && player.finished();
+  if (!playedToTheEnd) engine::logError("scripted player: the road was not played to its end");
+  engine::logInfo("%d screenshot%s written to %s/ (the whole log: %s)", player.screenshotsWritten(),
+                  player.screenshotsWritten() == 1 ? "" : "s", screenshots.c_str(), engine::logFilePath().c_str());
+  return playedToTheEnd ? rc : 1;
 }

@@ -7,7 +7,7 @@ using namespace engine;
 
 Bone* ArmatureHelper::_findBone(Armature* armature, const std::string& boneName) {
   Bone* bone = armature ? armature->getBone(boneName) : nullptr;
-  if (!bone) log("ArmatureHelper: no bone \"%s\"", boneName.c_str());
+  if (!bone) logWarning("ArmatureHelper: no bone \"%s\"", boneName.c_str());
   return bone;
 }
 

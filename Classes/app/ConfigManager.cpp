@@ -52,7 +52,7 @@ void ConfigManager::parseColorEntry(const Value& value) {
   const std::string text = value.asString();
   std::vector<std::string> fields = StringHelp::split(text, ",");
   if (fields.size() < 4) {
-    engine::log("config: colour \"%s\" needs four numbers, skipped", text.c_str());
+    engine::logWarning("config: colour \"%s\" needs four numbers, skipped", text.c_str());
     return;
   }
   colorList.emplace_back(channel(fields[0]), channel(fields[1]), channel(fields[2]),
@@ -66,7 +66,7 @@ std::vector<DecorateTypeConfigData> ConfigManager::getDecorateType(const std::st
   if (!set) return result;
   for (const Value& element : set->asValueVector()) {
     if (element.getType() != Value::Type::MAP) {
-      engine::log("config: a category of \"%s\" is not a dictionary, skipped", setName.c_str());
+      engine::logWarning("config: a category of \"%s\" is not a dictionary, skipped", setName.c_str());
       continue;
     }
     const ValueMap& dict = element.asValueMap();
@@ -120,7 +120,7 @@ int ConfigManager::getPrice(int index) const {
     const ValueVector& list = price->asValueVector();
     if (static_cast<unsigned>(index) < list.size()) return list[static_cast<size_t>(index)].asInt();
   }
-  engine::log("index is out of the price array count");
+  engine::logWarning("index is out of the price array count");
   return 0;
 }
 

@@ -16,14 +16,14 @@ void PolygonHelp::addShapesWithFile(const std::string& name, engine::PhysicsBody
   auto it = outlines.find(name);
   if (it == outlines.end() || !body) return;
   if (it->second.getType() != Value::Type::VECTOR) {
-    engine::log("polygon outline %s is not a list of polygons", name.c_str());
+    engine::logWarning("polygon outline %s is not a list of polygons", name.c_str());
     return;
   }
   int index = 0;
   for (const Value& polygon : it->second.asValueVector()) {
     ++index;
     if (polygon.getType() != Value::Type::VECTOR) {
-      engine::log("polygon %d of outline %s is not a list of points, skipped", index, name.c_str());
+      engine::logWarning("polygon %d of outline %s is not a list of points, skipped", index, name.c_str());
       continue;
     }
     const engine::ValueVector& pointStrings = polygon.asValueVector();
@@ -31,7 +31,7 @@ void PolygonHelp::addShapesWithFile(const std::string& name, engine::PhysicsBody
     int count = 0;
     for (const Value& pointString : pointStrings) {
       if (count == kMaxPoints) {
-        engine::log("polygon %d of outline %s has %zu points, only the first %d are used", index,
+        engine::logWarning("polygon %d of outline %s has %zu points, only the first %d are used", index,
                     name.c_str(), pointStrings.size(), kMaxPoints);
         break;
       }

@@ -23,7 +23,7 @@ void RWVisibleRect::setupVisibleRect(float width, float height) {
   Size frame = view ? view->getFrameSize() : Size();
   if (!(width > 0 && height > 0 && frame.width > 0 && frame.height > 0)) {
     // Nothing sensible to fit: keep the design area as it is.
-    engine::log("visible rect: cannot fit %gx%g into a frame of %gx%g", width, height, frame.width,
+    engine::logWarning("visible rect: cannot fit %gx%g into a frame of %gx%g", width, height, frame.width,
                 frame.height);
     realDesignScale = 1.0f;
     realDesignSize = designSize;

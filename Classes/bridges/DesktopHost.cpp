@@ -16,6 +16,24 @@ std::mutex s_mutex;
 bool s_begun = false;
 std::shared_future<bool> s_started;
 
+// The host's own lines join the engine log (tag "host"), at the level the host gives.
+void JNICALL hostLog(JNIEnv* env, jclass, jint level, jstring line) {
+  std::string text = JavaBridgeHelper::toNativeString(env, line, "the host's log line");
+  auto engineLevel = level >= static_cast<jint>(engine::LogLevel::Warn) ? engine::LogLevel::Warn
+                     : level >= static_cast<jint>(engine::LogLevel::Info) ? engine::LogLevel::Info
+                                                                            : engine::LogLevel::Debug;
+  engine::logTagged(engineLevel, "host", "%s", text.c_str());
+}
+
+void bindHostLog(JNIEnv* env) {
+  jclass backend = env->FindClass("com/common/android/desktop/DesktopBackend");
+  JNINativeMethod method{const_cast<char*>("nativeLog"), const_cast<char*>("(ILjava/lang/String;)V"),
+                         reinterpret_cast<void*>(&hostLog)};
+  // A host without the native keeps writing its lines to stderr itself.
+  if (!backend || env->RegisterNatives(backend, &method, 1) != JNI_OK) env->ExceptionClear();
+  if (backend) env->DeleteLocalRef(backend);
+}
+
 // On the host's own thread: the VM, the natives, then the host's startup.
 // resources: the game's resource root, where the host finds its more-games pictures.
 bool runHost(const std::string& libjvm, const std::string& jar, const std::string& writable,
@@ -26,11 +44,12 @@ bool runHost(const std::string& libjvm, const std::string& jar, const std::strin
   JavaVM* vm = createJavaVM(libjvm, {"-Djava.class.path=" + jar, "-Dsnack.resources=" + resources, "-Xrs"}, &env,
                             &error);
   if (!vm) {
-    engine::log("desktop host not started: %s", error.c_str());
+    engine::logWarning("desktop host not started: %s", error.c_str());
     return false;
   }
   JavaBridgeHelper::setJavaVM(vm);
   registerBridgeNatives(env);
+  bindHostLog(env);
   bool ok = false;
   jclass launcher = env->FindClass("com/common/android/desktop/DesktopLauncher");
   jmethodID start = launcher ? env->GetStaticMethodID(launcher, "start", "(Ljava/lang/String;)V") : nullptr;
@@ -41,12 +60,12 @@ bool runHost(const std::string& libjvm, const std::string& jar, const std::strin
     if (path) env->DeleteLocalRef(path);
   } else {
     JavaBridgeHelper::clearException(env, "the desktop host's start");
-    engine::log("desktop host not started: %s has no desktop launcher", jar.c_str());
+    engine::logWarning("desktop host not started: %s has no desktop launcher", jar.c_str());
   }
   if (launcher) env->DeleteLocalRef(launcher);
   // The VM stays; host threads attach to it as they need.
   vm->DetachCurrentThread();
-  if (ok) engine::log("desktop host started (%s)", jar.c_str());
+  if (ok) engine::logDebug("desktop host started (%s)", jar.c_str());
   return ok;
 }
 }  // namespace
@@ -62,17 +81,17 @@ std::string defaultDesktopHostJar() {
 bool startDesktopHostAsync(const std::string& jarPath) {
   std::lock_guard<std::mutex> lock(s_mutex);
   if (s_begun) {
-    engine::log("desktop host not started: it has been started before");
+    engine::logWarning("desktop host not started: it has been started before");
     return false;
   }
   std::string libjvm = findLibjvm();
   if (libjvm.empty()) {
-    engine::log("no Java VM found: the host services answer their defaults");
+    engine::logInfo("no Java VM found: the host services answer their defaults");
     return false;
   }
   std::error_code ec;
   if (jarPath.empty() || !std::filesystem::is_regular_file(jarPath, ec)) {
-    engine::log("desktop host jar not found (%s): the host services answer their defaults", jarPath.c_str());
+    engine::logWarning("desktop host jar not found (%s): the host services answer their defaults", jarPath.c_str());
     return false;
   }
   std::string writable = engine::FileUtils::getInstance()->getWritablePath();

@@ -171,6 +171,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_game(JavaVM* vm, void*) {
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_LaunchActivity_nativeInit(JNIEnv* env, jobject) {
-  BRIDGE_LOG("%s", "void Java_com_common_android_LaunchActivity_nativeInit(JNIEnv*, jobject)");
+  BRIDGE_TRACE("%s", "void Java_com_common_android_LaunchActivity_nativeInit(JNIEnv*, jobject)");
   JavaBridgeHelper::getInstance()->init(env);
 }

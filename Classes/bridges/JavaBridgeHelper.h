@@ -8,8 +8,11 @@
 
 #include "engine/base/Log.h"
 
-// Log tag and priority of every bridge line.
+// Log tag and priority of the bridge's failure lines.
 #define BRIDGE_LOG(...) ::engine::logTagged(::engine::LogLevel::Error, "from jni", __VA_ARGS__)
+// The bridge's trace of calls that went well (paths read, entry points reached):
+// same tag, debug priority, so the terminal stays quiet.
+#define BRIDGE_TRACE(...) ::engine::logTagged(::engine::LogLevel::Debug, "from jni", __VA_ARGS__)
 
 class JavaBridgeHelper {
  public:

@@ -26,14 +26,14 @@ std::string KVRMoreGameManager::getDefaultAppIconPath() { return MoreGamesJNI::g
 std::vector<std::string> KVRMoreGameManager::getIconsPath() { return MoreGamesJNI::getInstance()->getIconsPath(); }
 
 void KVRMoreGameManager::onDownloadImagesFinished() {
-  BRIDGE_LOG("----------->MoreGamesJNI::onDownloadImagesFinished()");
+  BRIDGE_TRACE("----------->MoreGamesJNI::onDownloadImagesFinished()");
   // A copy: the callback may replace itself while it runs.
   if (auto callback = downloadImagesFinishedCallback) {
-    BRIDGE_LOG("----------->MoreGamesJNI::downloadImagesFinished is not null");
+    BRIDGE_TRACE("----------->MoreGamesJNI::downloadImagesFinished is not null");
     callback();
   }
   if (moreGameDelegate) {
-    BRIDGE_LOG("----------->MoreGamesJNI:delegate is not null");
+    BRIDGE_TRACE("----------->MoreGamesJNI:delegate is not null");
     moreGameDelegate->downloadImagesFinished();
   }
 }

@@ -62,7 +62,7 @@ std::string MoreGamesJNI::imagePath(size_t method, const char* notReadyText) {
     BRIDGE_LOG("Method %s return NULL!", methods()[method].name);
     return "";
   }
-  BRIDGE_LOG("----+++---%s", path.c_str());
+  BRIDGE_TRACE("----+++---%s", path.c_str());
   return path;
 }
 
@@ -93,7 +93,7 @@ std::vector<std::string> MoreGamesJNI::getIconsPath() {
     BRIDGE_LOG("MoreGamesJNI::getIconsPath() failed!");
     return {};
   }
-  for (const auto& icon : icons) BRIDGE_LOG("----+++---%s", icon.c_str());
+  for (const auto& icon : icons) BRIDGE_TRACE("----+++---%s", icon.c_str());
   return icons;
 }
 

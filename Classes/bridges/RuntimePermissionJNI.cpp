@@ -14,7 +14,7 @@ RuntimePermissionJNI::RuntimePermissionJNI()
                 {{"requestRuntimePermissions", "(IJ)V", "get MethodRequestPermissons id Failed!"}}) {}
 
 bool RuntimePermissionJNI::init(JNIEnv* env, jobject object) {
-  BRIDGE_LOG("bool RuntimePermissionJNI::init(JNIEnv*, jobject)");
+  BRIDGE_TRACE("bool RuntimePermissionJNI::init(JNIEnv*, jobject)");
   return JniBridge::init(env, object);
 }
 
@@ -23,7 +23,7 @@ void RuntimePermissionJNI::requestRuntimePermissions(int requestCode, int64_t ma
     BRIDGE_LOG("RuntimePermissionJNI::%s() failed!", "requestRuntimePermissions");
     return;
   }
-  BRIDGE_LOG("%s %s", "RuntimePermissionJNI.cpp", "requestRuntimePermissions");
+  BRIDGE_TRACE("%s %s", "RuntimePermissionJNI.cpp", "requestRuntimePermissions");
   jvalue code;
   code.i = requestCode;
   jvalue bits;
@@ -33,7 +33,7 @@ void RuntimePermissionJNI::requestRuntimePermissions(int requestCode, int64_t ma
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_permission_PermissionJNI_nativeInit(JNIEnv* env,
                                                                                               jobject thiz) {
-  BRIDGE_LOG("Java_com_common_android_permission_PermissionJNI_nativeInit");
+  BRIDGE_TRACE("Java_com_common_android_permission_PermissionJNI_nativeInit");
   RuntimePermissionJNI::getInstance()->init(env, thiz);
 }
 

@@ -14,12 +14,12 @@ void RuntimePermissionManager::requestRuntimePermissions(int requestCode, int64_
 }
 
 void RuntimePermissionManager::onPermissionResult(int requestCode, bool granted) {
-  BRIDGE_LOG("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted");
-  BRIDGE_LOG("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,C++11");
+  BRIDGE_TRACE("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted");
+  BRIDGE_TRACE("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,C++11");
   // A copy: the callback may replace itself while it runs.
   auto callback = permissionResultCallback;
   if (!callback) return;
-  BRIDGE_LOG("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,notify to callback");
+  BRIDGE_TRACE("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,notify to callback");
   callback(requestCode, granted);
 }
 

@@ -53,7 +53,7 @@ void SystemFunctionJNI::refreshDCIM(const std::string& path) {
     BRIDGE_LOG("SystemFunctionJNI::%s() failed!", "refreshDCIM");
     return;
   }
-  BRIDGE_LOG("%s %s", kSourceFile, "refreshDCIM");
+  BRIDGE_TRACE("%s %s", kSourceFile, "refreshDCIM");
   callVoid(kRefreshDCIM, {path});
 }
 
@@ -62,7 +62,7 @@ int SystemFunctionJNI::listAssetFiles(const std::string& folder) {
     BRIDGE_LOG("SystemFunctionJNI::%s() failed!", "listAssetFiles");
     return 0;
   }
-  BRIDGE_LOG("%s %s", kSourceFile, "listAssetFiles");
+  BRIDGE_TRACE("%s %s", kSourceFile, "listAssetFiles");
   jint count = 0;
   bool ok = callWith(kListAssetFiles, {folder}, {}, [&](JNIEnv* env, jobject o, jmethodID m, const jvalue* a) {
     count = env->CallIntMethodA(o, m, a);
@@ -122,7 +122,7 @@ void SystemFunctionJNI::rateUs() {
     BRIDGE_LOG("SystemFunctionJNI::%s() failed!", "rateUs");
     return;
   }
-  BRIDGE_LOG("%s %s", kSourceFile, "rateUs");
+  BRIDGE_TRACE("%s %s", kSourceFile, "rateUs");
   callVoid(kRateUs);
 }
 
@@ -141,7 +141,7 @@ void SystemFunctionJNI::endSession() {
     BRIDGE_LOG("SystemFunctionJNI::%s() failed!", "endSession");
     return;
   }
-  BRIDGE_LOG("%s %s", kSourceFile, "endSession");
+  BRIDGE_TRACE("%s %s", kSourceFile, "endSession");
   callVoid(kEndSession);
 }
 

@@ -131,7 +131,7 @@ void KVRMoreGameButton::initButton() {
     iconSprite = Sprite::create();
     loadPicture(iconSprite, iconPath);
     Sprite* mask = Sprite::create(kMaskImage);
-    if (!mask) log("Can not find %s", kMaskImage);
+    if (!mask) logWarning("Can not find %s", kMaskImage);
     iconClip = ClippingNode::create(mask);
     iconClip->setInverted(false);
     iconClip->setAlphaThreshold(0);

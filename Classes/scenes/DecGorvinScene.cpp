@@ -447,7 +447,7 @@ void DecGorvinScene::onButtonCallback(ui::Button* button) {
 
 void DecGorvinScene::_automaticNext() {
   uiLayout->hideNext();
-  if (ui::Button* next = uiLayout->getButton(kTagNext))
+  if (ui::Button* next = dynamic_cast<ui::Button*>(uiLayout->getButton(kTagNext)))
     onButtonCallback(next);
   else
     _next();
@@ -461,7 +461,7 @@ void DecGorvinScene::_sendAway(Node* node, const Vec2& by) {
 
 void DecGorvinScene::_next() {
   const float W = visibleSize.width;
-  if (ui::Button* next = uiLayout->getButton(kTagNext)) next->setEnabled(false);
+  if (ui::Button* next = dynamic_cast<ui::Button*>(uiLayout->getButton(kTagNext))) next->setEnabled(false);
   uiLayout->hideNext();
   guideLayer->removeGuide();
   switch (step) {

@@ -605,7 +605,7 @@ void DecorateScene::_reset() {
   typeScrollView->runAction(
       Sequence::create(DelayTime::create(kResetSelectDelay), CallFunc::create([this] { typeScrollView->selectBtn(0); })));
   selectedIndex = -1;
-  if (ui::Button* next = uiLayout->getButton(kTagNext)) {
+  if (ui::Button* next = dynamic_cast<ui::Button*>(uiLayout->getButton(kTagNext))) {
     next->setEnabled(false);
     runAction(Sequence::create(DelayTime::create(kResetSelectDelay), CallFunc::create([next] { next->setEnabled(true); })));
   }

@@ -47,7 +47,7 @@ bool LoadingScene::init() {
   if (!animationPlays) {
     // Without a playable first movement the animation counts as done, so the
     // game moves on instead of waiting for an end that never comes.
-    log("LoadingScene: the \"loading\" armature has no first movement; not waiting for it");
+    logWarning("LoadingScene: the \"loading\" armature has no first movement; not waiting for it");
     runAction(CallFunc::create([this] { onCallBack(); }));
   }
   runAction(Sequence::create(CallFunc::create([this] { preLoad(); }), CallFunc::create([this] { onCallBack(); }),

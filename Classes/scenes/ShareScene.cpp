@@ -116,7 +116,7 @@ bool ShareScene::init() {
   uiLayout->showNextLayout(true, true);
   if (isRegular()) {
     uiLayout->showBackLayout(true, true);
-    if (ui::Button* back = uiLayout->getButton(kTagBack))
+    if (ui::Button* back = dynamic_cast<ui::Button*>(uiLayout->getButton(kTagBack)))
       RWVisibleRect::setPosition(back, 10, kBackButtonTop, kBorderLeft, kBorderTop);
   }
   audio()->playBackGroundMusic("background.mp3");
@@ -237,7 +237,7 @@ void ShareScene::_playEffectNice() {
 }
 
 void ShareScene::_eatAgain() {
-  if (ui::Button* again = uiLayout->getButton(kTagEatAgain)) again->setVisible(false);
+  if (ui::Button* again = dynamic_cast<ui::Button*>(uiLayout->getButton(kTagEatAgain))) again->setVisible(false);
   decorateManager->forgetEdibleLayersIn(eatStage);
   eatStage->removeAllChildren();
   _buildFood();

@@ -32,7 +32,7 @@ ContainerNode* ContainerNode::create(Node* owner) { return createObject<Containe
 bool ContainerNode::init(Node* owner) {
   if (!Node::init()) return false;
   if (!owner) {
-    log("container: no vessel to attach to");
+    logWarning("container: no vessel to attach to");
     return false;
   }
   ownerNode = owner;

@@ -65,7 +65,7 @@ bool DragNode::initWithSpriteFrameName(const std::string& frameName) {
 bool DragNode::initWithTexture(Texture2D* texture) {
   if (!Node::init()) return false;
   if (!texture) {
-    log("DragNode: no texture to show");
+    logWarning("DragNode: no texture to show");
     return false;
   }
   return _initWithSprite(Sprite::createWithTexture(texture));
@@ -82,7 +82,7 @@ bool DragNode::_initWithSprite(Sprite* sprite) {
 
 void DragNode::setDragSprite(Sprite* sprite) {
   if (!sprite) {
-    log("DragNode: setDragSprite without a sprite keeps the old one");
+    logWarning("DragNode: setDragSprite without a sprite keeps the old one");
     return;
   }
   RefPtr<Sprite> keep(sprite);

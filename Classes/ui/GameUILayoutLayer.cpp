@@ -90,7 +90,7 @@ void GameUILayoutLayer::hideNext() { _hide(nextButton); }
 void GameUILayoutLayer::hideReset() { _hide(resetButton); }
 void GameUILayoutLayer::hideBack() { _hide(backButton); }
 
-Button* GameUILayoutLayer::getButton(int tag) const { return dynamic_cast<Button*>(getChildByTag(tag)); }
+Node* GameUILayoutLayer::getButton(int tag) const { return getChildByTag(tag); }
 
 bool GameUILayoutLayer::eatAgainIsShow() const { return eatAgainButton && eatAgainButton->isVisible(); }
 

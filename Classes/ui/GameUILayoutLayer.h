@@ -76,8 +76,9 @@ class GameUILayoutLayer : public engine::Node {
   void hideNext();
   void hideReset();
   void hideBack();
-  // The bar's first child with the tag when it is a button, else null.
-  engine::ui::Button* getButton(int tag) const;
+  // The bar's first child with the tag, whatever its kind (the coin frame is a
+  // sprite), else null.
+  engine::Node* getButton(int tag) const;
   bool eatAgainIsShow() const;
 
   KVRMoreGameButton* getMoreGamesButton() const { return moreGamesButton; }

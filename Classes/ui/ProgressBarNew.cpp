@@ -21,7 +21,7 @@ bool ProgressBarNew::init(const std::string& fillImage, const std::string& frame
   Sprite* fill = Sprite::create(fillImage);
   Sprite* frame = Sprite::create(frameImage);
   if (!stencil || !fill || !frame) {
-    log("cooking timer: a picture of the bar is missing");
+    logWarning("cooking timer: a picture of the bar is missing");
     return false;
   }
   clipNode = ClippingNode::create(stencil);
@@ -103,7 +103,7 @@ void ProgressBarNew::beginProgress(float duration) {
   if (duration > 0) {
     stepLength = static_cast<float>(static_cast<double>(length) / duration * 0.03);
   } else {
-    log("cooking timer: duration %g is not positive, the bar fills at once", static_cast<double>(duration));
+    logWarning("cooking timer: duration %g is not positive, the bar fills at once", static_cast<double>(duration));
     stepLength = length;
   }
   reportedMarks = 0;

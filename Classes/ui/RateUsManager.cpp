@@ -17,7 +17,7 @@ void RateUsManager::showRateUs() {
   Director* director = Director::getInstance();
   Scene* scene = director->getRunningScene();
   if (!scene) {
-    log("RateUsManager::showRateUs: no running scene");
+    logWarning("RateUsManager::showRateUs: no running scene");
     return;
   }
 

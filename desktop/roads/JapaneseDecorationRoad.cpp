@@ -32,7 +32,7 @@ Step untilToolArrives(const char* name, Vec2 rest) {
 Step tapNext() {
   return then("next", [] {
     auto* scene = dynamic_cast<DecGorvinScene*>(runningLayer());
-    engine::ui::Button* next = scene ? scene->uiLayout->getButton(kTagNext) : nullptr;
+    auto* next = scene ? dynamic_cast<engine::ui::Button*>(scene->uiLayout->getButton(kTagNext)) : nullptr;
     return Steps{tap(next ? screenPosition(next) : Vec2(580, 900)), wait(0.2f)};
   });
 }

@@ -187,7 +187,7 @@ Steps bite(int number, int number0, std::vector<Vec2> pass) {
 
 Vec2 barButton(int tag) {
   ShareScene* s = share();
-  ui::Button* b = s ? s->uiLayout->getButton(tag) : nullptr;
+  Node* b = s ? s->uiLayout->getButton(tag) : nullptr;
   return b ? screenPosition(b) : Vec2(-100, -100);
 }
 

@@ -181,14 +181,17 @@ jobject newObject(const std::string& className) {
   return o;
 }
 
-// Bridge lines ("from jni", error level) as they are written.
+// Bridge lines ("from jni") as they are written: failures at error level, the
+// trace of calls that went well at debug level, marked "(debug) ".
 class BridgeLog {
  public:
   BridgeLog() {
     _id = engine::addLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& line) {
       if (tag != "from jni") return;
       std::lock_guard<std::mutex> lock(_mutex);
-      _lines.push_back(level == engine::LogLevel::Error ? line : "(not at error level) " + line);
+      _lines.push_back(level == engine::LogLevel::Error   ? line
+                       : level == engine::LogLevel::Debug ? "(debug) " + line
+                                                          : "(not at error level) " + line);
     });
   }
   ~BridgeLog() { engine::removeLogSink(_id); }
@@ -316,9 +319,9 @@ TEST_F(HostTest, NativesAreFoundInTheExecutableAndEveryBridgeIsReady) {
       SystemFunctionJNI::getInstance(), MoreGamesJNI::getInstance(),   RuntimePermissionJNI::getInstance()};
   for (JniBridge* b : bridges) EXPECT_TRUE(b->isReady());
   recorder("startHost", "()V");
-  EXPECT_EQ(log.take(), (Texts{"void Java_com_common_android_LaunchActivity_nativeInit(JNIEnv*, jobject)",
-                               "Java_com_common_android_permission_PermissionJNI_nativeInit",
-                               "bool RuntimePermissionJNI::init(JNIEnv*, jobject)"}));
+  EXPECT_EQ(log.take(), (Texts{"(debug) void Java_com_common_android_LaunchActivity_nativeInit(JNIEnv*, jobject)",
+                               "(debug) Java_com_common_android_permission_PermissionJNI_nativeInit",
+                               "(debug) bool RuntimePermissionJNI::init(JNIEnv*, jobject)"}));
 }
 
 TEST_F(HostTest, RegisteringTheNativesBindsEveryOne) {
@@ -451,7 +454,7 @@ TEST_F(HostTest, PermissionRequestCarriesTheCodeAndASixtyFourBitMask) {
     clearCalls();
     RuntimePermissionManager::getInstance()->requestRuntimePermissions(c.code, c.mask);
     EXPECT_EQ(calls(), Texts{c.call});
-    EXPECT_EQ(log.take(), Texts{"RuntimePermissionJNI.cpp requestRuntimePermissions"});
+    EXPECT_EQ(log.take(), Texts{"(debug) RuntimePermissionJNI.cpp requestRuntimePermissions"});
   }
 }
 
@@ -494,7 +497,7 @@ TEST_F(HostTest, IconListEndsAtTheFirstNull) {
     EXPECT_EQ(KVRMoreGameManager::getInstance()->getIconsPath(), c.icons);
     Texts expected;
     if (!c.answer) expected.push_back("getIconsPath got a null list");
-    for (const auto& i : c.icons) expected.push_back("----+++---" + i);
+    for (const auto& i : c.icons) expected.push_back("(debug) ----+++---" + i);
     EXPECT_EQ(log.take(), expected);
   }
 }
@@ -521,7 +524,7 @@ TEST_F(HostTest, ImagePathsAreReadAndNullsLogged) {
     SCOPED_TRACE(c.call);
     answerText(c.call, path.c_str());
     EXPECT_EQ(c.read(), path);
-    EXPECT_EQ(log.take(), Texts{"----+++---" + path});
+    EXPECT_EQ(log.take(), Texts{"(debug) ----+++---" + path});
     answerText(c.call, nullptr);
     EXPECT_EQ(c.read(), "");
     EXPECT_EQ(log.take(), Texts{c.nullText});
@@ -555,9 +558,9 @@ TEST_F(HostTest, IconsDownloadedReachesTheButtonOnTheMainThread) {
   drain();
   EXPECT_EQ(delegate.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_EQ(callbackThreads, std::vector<std::thread::id>{std::this_thread::get_id()});
-  EXPECT_EQ(log.take(), (Texts{"----------->MoreGamesJNI::onDownloadImagesFinished()",
-                               "----------->MoreGamesJNI::downloadImagesFinished is not null",
-                               "----------->MoreGamesJNI:delegate is not null"}));
+  EXPECT_EQ(log.take(), (Texts{"(debug) ----------->MoreGamesJNI::onDownloadImagesFinished()",
+                               "(debug) ----------->MoreGamesJNI::downloadImagesFinished is not null",
+                               "(debug) ----------->MoreGamesJNI:delegate is not null"}));
 }
 
 // --- System functions and analytics ----------------------------------------
@@ -585,28 +588,28 @@ TEST_F(HostTest, SystemCallsReachTheHostAndAnswersComeBack) {
       {[&] { return std::to_string(lib->listAssetFiles("res")); },
        "12",
        "SystemFunction.listAssetFiles(res)",
-       {"SystemFunctionJNI.cpp listAssetFiles"}},
+       {"(debug) SystemFunctionJNI.cpp listAssetFiles"}},
       {[&] {
          lib->refreshDCIM("/storage/GorVin/2026-03-05 09:07:03.jpg");
          return std::string();
        },
        "",
        "SystemFunction.refreshDCIM(/storage/GorVin/2026-03-05 09:07:03.jpg)",
-       {"SystemFunctionJNI.cpp refreshDCIM"}},
+       {"(debug) SystemFunctionJNI.cpp refreshDCIM"}},
       {[&] {
          lib->rateUs();
          return std::string();
        },
        "",
        "SystemFunction.rateUs()",
-       {"SystemFunctionJNI.cpp rateUs"}},
+       {"(debug) SystemFunctionJNI.cpp rateUs"}},
       {[&] {
          lib->endSession();
          return std::string();
        },
        "",
        "SystemFunction.endSession()",
-       {"SystemFunctionJNI.cpp endSession"}},
+       {"(debug) SystemFunctionJNI.cpp endSession"}},
       {[&] {
          lib->sendEmail("Hi", "Look");
          return std::string();

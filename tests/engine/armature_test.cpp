@@ -146,7 +146,14 @@ class ArmatureTest : public ::testing::Test {
 };
 
 std::string str(const Color4B& c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  // Appended piece by piece: GCC 12 at -O3 wrongly sees overlapping copies in a chain of +.
+  std::string out = "(";
+  for (int v : {c.r, c.g, c.b}) {
+    out += std::to_string(v);
+    out += ',';
+  }
+  out.back() = ')';
+  return out;
 }
 
 }  // namespace
@@ -433,6 +440,72 @@ TEST_F(ArmatureTest, HeldKeyframesFrameEventsAndDisplaysChosenByHand) {
   EXPECT_EQ(a->getBone("hat"), hat);
   EXPECT_EQ(hat->getParentBone(), body);
   EXPECT_TRUE(near(hat->convertToWorldSpace(Vec2::ZERO), body->convertToWorldSpace(Vec2(0, 8))));
+}
+
+namespace {
+// An export of one armature "chain" whose bones are given as {name, parent}.
+std::string chainExport(const std::vector<std::pair<std::string, std::string>>& bones) {
+  std::string out = R"({"frameRate": 60, "armatures": [{"name": "chain", "bones": [)";
+  for (size_t i = 0; i < bones.size(); ++i) {
+    if (i) out += ",";
+    out += R"({"name": ")";
+    out += bones[i].first;
+    out += R"(", "parent": ")";
+    out += bones[i].second;
+    out += R"(", "displays": []})";
+  }
+  return out + R"(]}], "animations": [{"armature": "chain", "movements": []}]})";
+}
+}  // namespace
+
+// A bone hangs from its parent only when the parent's chain ends at the root:
+// loops, chains into loops and missing parents put the bone at the root.
+TEST_F(ArmatureTest, BonesWithLoopsOrMissingParentsGoToTheRoot) {
+  writeText(dir + "chain.ExportJson", chainExport({{"a", ""},
+                                                   {"b", "a"},
+                                                   {"c", "d"},
+                                                   {"d", "c"},
+                                                   {"e", "c"},
+                                                   {"f", "missing"},
+                                                   {"g", "g"},
+                                                   {"h", "b"},
+                                                   {"i", "e"}}));
+  ASSERT_TRUE(manager->addArmatureFileInfo("chain.ExportJson"));
+  app.log().clear();
+  Armature* a = Armature::create("chain");
+  ASSERT_NE(a, nullptr);
+  struct Case {
+    const char* bone;
+    const char* parent;  // null: the armature itself
+  } cases[] = {{"a", nullptr}, {"b", "a"},     {"c", nullptr}, {"d", nullptr}, {"e", nullptr},
+               {"f", nullptr}, {"g", nullptr}, {"h", "b"},     {"i", nullptr}};
+  for (const Case& c : cases) {
+    Bone* bone = a->getBone(c.bone);
+    ASSERT_NE(bone, nullptr) << c.bone;
+    Node* want = c.parent ? a->getBone(c.parent) : static_cast<Node*>(a);
+    EXPECT_EQ(bone->getParent(), want) << c.bone;
+  }
+  EXPECT_EQ(app.log().count("has no usable parent"), 6);
+  EXPECT_EQ(app.log().count("armature chain: bone e has no usable parent c, put at the root"), 1);
+}
+
+// A long chain that ends in a loop: every bone is checked once, not once per
+// bone above it (that took minutes for tens of thousands of bones).
+TEST_F(ArmatureTest, ALongChainIntoALoopLoadsInOnePass) {
+  const int kBones = 40000;
+  std::vector<std::pair<std::string, std::string>> bones;
+  for (int i = 0; i < kBones; ++i) bones.emplace_back("b" + std::to_string(i), "b" + std::to_string(i + 1));
+  bones.back().second = "b" + std::to_string(kBones - 2);  // the last two hold each other
+  writeText(dir + "chain.ExportJson", chainExport(bones));
+  ASSERT_TRUE(manager->addArmatureFileInfo("chain.ExportJson"));
+  engine::setLogToStderr(false);
+  app.log().clear();
+  Armature* a = Armature::create("chain");
+  engine::setLogToStderr(true);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->getBones().size(), static_cast<size_t>(kBones));
+  EXPECT_EQ(app.log().count("has no usable parent"), kBones);
+  EXPECT_EQ(a->getBone("b0")->getParent(), a);
 }
 
 TEST_F(ArmatureTest, MissingOrBrokenExportsGiveNoDataAndNoArmature) {

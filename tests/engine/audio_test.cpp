@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "StderrCapture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 
@@ -102,6 +104,29 @@ class Audio : public ::testing::Test {
 
 fs::path Audio::dir;
 std::string Audio::wav, Audio::mp3, Audio::music, Audio::broken;
+
+// ALSA on a machine without a sound card writes its own lines to stderr; the
+// player sees only the engine's one line, the rest is in the debug log.
+TEST_F(Audio, WithoutASoundCardTheTerminalShowsOneAudioLine) {
+  AudioEngine* audio = AudioEngine::getInstance();
+  audio->end();
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  testing_support::LogCapture log;
+  std::string terminal;
+  {
+    testing_support::StderrCapture stderrCapture;
+    audio->playEffect(wav);
+    terminal = stderrCapture.text();
+  }
+  bool opened = audio->hasDevice();
+  audio->end();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+  if (!opened) {
+    EXPECT_NE(terminal.find("audio: no audio device"), std::string::npos) << terminal;
+    EXPECT_GT(log.count("[alsa] "), 0) << "ALSA's lines are kept in the log";
+  }
+}
 
 TEST_F(Audio, DecodesMp3AndWavThroughTheDummyDevice) {
   for (const std::string& file : {mp3, wav}) {
@@ -425,4 +450,41 @@ TEST_F(Audio, WithoutADeviceCallsStillAnswer) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// The engine's audio lives until the process ends; by then every cached sound
+// must be freed and the device closed, or the leak checker reports them.
+// Threadsafe death-test style: the child starts afresh, so the engine is made
+// after the check below is registered and goes away before it runs.
+namespace {
+// What SDL itself keeps after a first open and end() (hints, decoders).
+int g_allocationsAfterEnd = 0;
+void checkAudioFreedAtExit() {
+  bool closed = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+  bool freed = SDL_GetNumAllocations() <= g_allocationsAfterEnd;
+  std::fprintf(stderr, "audio at exit: %s, %s\n", closed ? "closed" : "still open",
+               freed ? "freed" : "sounds left in memory");
+  std::fflush(stderr);
+  std::_Exit(closed && freed ? 0 : 3);
+}
+}  // namespace
+
+TEST(AudioAtExit, CachedSoundsAreFreedWhenTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fs::path dir = fs::temp_directory_path() / ("snack-audio-exit-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        writeWav(dir / "tone.wav", 2.0);
+        std::atexit(&checkAudioFreedAtExit);
+        AudioEngine* audio = AudioEngine::getInstance();
+        audio->preloadEffect((dir / "tone.wav").string());
+        audio->end();
+        g_allocationsAfterEnd = SDL_GetNumAllocations();
+        audio->preloadEffect((dir / "tone.wav").string());
+        audio->playEffect((dir / "tone.wav").string(), true);
+        fs::remove_all(dir);
+        std::exit(audio->hasDevice() ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "audio at exit: closed, freed");
 }

@@ -47,6 +47,8 @@ class EditBoxTest : public ::testing::Test {
     app.tick();
   }
   void TearDown() override {
+    // The boxes go while their delegate is still there.
+    AutoreleasePool::getInstance()->clear();
     GLView::setTextInputTarget(nullptr);
     FileUtils::getInstance()->setSearchPaths(savedPaths);
     TextureCache::getInstance()->removeAllTextures();
@@ -62,11 +64,11 @@ class EditBoxTest : public ::testing::Test {
     return b;
   }
 
+  Recorder recorder;  // outlives the scene and its boxes
   TestApp app;
   Scene* scene = nullptr;
   std::string dir;
   std::vector<std::string> savedPaths;
-  Recorder recorder;
 };
 
 using Events = std::vector<std::string>;

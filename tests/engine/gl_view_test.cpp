@@ -1,5 +1,6 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -231,6 +232,13 @@ TEST_F(GLViewTest, ReadScreenPixelsIsTopDownAndFollowsTheFrameSize) {
 // A window view on SDL's offscreen video driver: a real GL ES context without
 // a display, and synthetic events for the input mapping.
 TEST(GLViewWindow, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The window's GL driver is unloaded with the window, and the leak checker
+  // at exit could then not tell the driver's own memory (suppressed) from
+  // ours: keep the software driver (Debian's path) loaded.
+  static void* keepDriver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW);
+  (void)keepDriver;
+#endif
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
   RefPtr<GLView> view = GLView::createWithWindow("WindowView", 320, 480);
@@ -345,4 +353,15 @@ TEST(GLViewWindow, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
 
   view->end();
   EXPECT_FALSE(view->isOpenGLReady());
+}
+
+TEST_F(GLViewTest, TheWindowTitleIsApartFromTheViewName) {
+  GLView* view = testing_support::headlessView();
+  ASSERT_NE(view, nullptr);
+  const std::string name = view->getViewName();
+  EXPECT_EQ(view->getWindowTitle(), name) << "the view name until a title is set";
+  view->setWindowTitle("Sausage Snack");
+  EXPECT_EQ(view->getWindowTitle(), "Sausage Snack");
+  EXPECT_EQ(view->getViewName(), name);
+  view->setWindowTitle("");
 }

@@ -398,6 +398,38 @@ TEST_F(ParticleTest, ColourSizeAndSpinFollowTheParticleLife) {
     EXPECT_EQ(pixel(outside).b, 0) << outside.x << ", " << outside.y;
 }
 
+// A definition asking for billions of particles would take all memory.
+TEST_F(ParticleTest, HugeMaxParticlesIsBoundedWithOneLine) {
+  const int most = ParticleSystem::kMaxTotalParticles;
+  struct Case {
+    Value maxParticles;
+    const char* line;
+  } cases[] = {
+      {Value(2147483647), "maxParticles 2147483647, using 16384"},
+      {Value(1e30), "maxParticles 2147483647, using 16384"},
+      {Value(most + 1), "maxParticles 16385, using 16384"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    app->log().clear();
+    ParticleSystem* ps = add(plist({{"maxParticles", c.maxParticles}, {"emissionRate", 1e9}}));
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getTotalParticles(), most);
+    EXPECT_EQ(app->log().count(c.line), 1);
+    app->tick(2);
+    EXPECT_LE(ps->getParticleCount(), most);
+    ps->removeFromParent();
+  }
+  // As many as allowed is no fault; setting it by hand is bounded too.
+  app->log().clear();
+  ParticleSystem* ps = add(plist({{"maxParticles", most}}));
+  ASSERT_NE(ps, nullptr);
+  EXPECT_EQ(ps->getTotalParticles(), most);
+  ps->setTotalParticles(most * 4);
+  EXPECT_EQ(ps->getTotalParticles(), most);
+  EXPECT_EQ(app->log().count("particle:"), 1);
+}
+
 TEST_F(ParticleTest, MissingPlistGivesNullAndOneLine) {
   app->log().clear();
   EXPECT_EQ(ParticleSystem::create("particle/none.plist"), nullptr);

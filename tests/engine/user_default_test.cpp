@@ -195,24 +195,38 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyAndStaysUntilTheNextFlush) {
   }
 }
 
-TEST_F(UserDefaultTest, LeftoverTemporaryFilesDoNotDisturbTheStore) {
+// What a write killed half-way leaves behind: the store is not disturbed, and
+// at start the temporaries of writers that are gone are removed.
+TEST_F(UserDefaultTest, StaleTemporaryFilesAreRemovedAndTheStoreStays) {
   store()->setIntegerForKey("level", 4);
   ASSERT_TRUE(store()->flush());
-  // What a write killed half-way leaves behind, from this and from another process.
-  const std::string strays[] = {_path + ".tmp" + std::to_string(::getpid()), _path + ".tmp999999"};
-  for (const auto& stray : strays) writeText(stray, "<?xml version=\"1.0\"?><plist><dict><key>level</key><inte");
+  pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string ours = _path + ".tmp" + std::to_string(::getpid());
+  const std::string stale = _path + ".tmp" + std::to_string(gone);
+  // A live process may be flushing right now: its file stays.
+  const std::string live = _path + ".tmp" + std::to_string(::getppid());
+  const std::string notOurs = _path + ".tmpl";
+  for (const auto& stray : {ours, stale, live, notOurs})
+    writeText(stray, "<?xml version=\"1.0\"?><plist><dict><key>level</key><inte");
 
   testing_support::LogCapture log;
   reload();
   EXPECT_EQ(store()->getIntegerForKey("level"), 4);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(notOurs)) << "only <store>.tmp<pid> is the store's";
   store()->setIntegerForKey("level", 5);
   ASSERT_TRUE(store()->flush());
   reload();
   EXPECT_EQ(store()->getIntegerForKey("level"), 5);
-  EXPECT_TRUE(log.lines().empty());
-  // Our own stray was reused and renamed into place; the other one is not ours to touch.
-  EXPECT_FALSE(fs::exists(strays[0]));
-  EXPECT_TRUE(fs::exists(strays[1]));
+  EXPECT_EQ(log.count("left by a writer that is gone"), 1) << "at debug level";
+  EXPECT_EQ(log.lines().size(), 1u);
+  // Our own was reused and renamed into place.
+  EXPECT_FALSE(fs::exists(ours));
+  EXPECT_TRUE(fs::exists(live));
 }
 
 // A process killed at any moment of its flushes leaves a complete store: the
@@ -269,7 +283,9 @@ TEST_F(UserDefaultTest, KillingAWriterNeverLeavesAPartialStore) {
     const int generation = store()->getIntegerForKey("generation");
     EXPECT_GE(generation, seen);
     for (int k = 0; k < kKeys; ++k) ASSERT_EQ(store()->getStringForKey("key" + std::to_string(k)), text(k, generation));
-    EXPECT_TRUE(log.lines().empty());
+    // The killed writer's temporary, if it left one, is gone after the start.
+    EXPECT_FALSE(fs::exists(_path + ".tmp" + std::to_string(child)));
+    EXPECT_EQ(log.lines().size(), static_cast<size_t>(log.count("left by a writer that is gone")));
   }
 }
 

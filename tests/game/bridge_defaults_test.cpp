@@ -35,7 +35,8 @@ class TaggedLog {
   TaggedLog() {
     _id = engine::addLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& line) {
       std::lock_guard<std::mutex> lock(_mutex);
-      _lines.push_back((level == engine::LogLevel::Error ? "E/" : "?/") + tag + ": " + line);
+      const char* mark = level == engine::LogLevel::Error ? "E/" : level == engine::LogLevel::Debug ? "D/" : "?/";
+      _lines.push_back(mark + tag + ": " + line);
     });
   }
   ~TaggedLog() { engine::removeLogSink(_id); }
@@ -54,6 +55,18 @@ std::vector<std::string> jni(std::initializer_list<const char*> lines) {
   std::vector<std::string> out;
   for (const char* l : lines) out.push_back(std::string("E/from jni: ") + l);
   return out;
+}
+
+// The bridge's trace of calls that went well: debug level, same tag.
+std::vector<std::string> trace(std::initializer_list<const char*> lines) {
+  std::vector<std::string> out;
+  for (const char* l : lines) out.push_back(std::string("D/from jni: ") + l);
+  return out;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 TEST(BridgeDefaults, NoVirtualMachine) {
@@ -209,7 +222,8 @@ TEST(BridgeDefaults, NativeInitWithoutObjectLogsTheClassFailure) {
     std::vector<std::string> log;
   } cases[] = {
       {Java_com_common_android_LaunchActivity_nativeInit,
-       jni({"void Java_com_common_android_LaunchActivity_nativeInit(JNIEnv*, jobject)", "get JavaVM Failed!"})},
+       trace({"void Java_com_common_android_LaunchActivity_nativeInit(JNIEnv*, jobject)"}) +
+           jni({"get JavaVM Failed!"})},
       {Java_com_common_android_ads_jni_BannerAdsJni_nativeInit,
        jni({"get JavaVM Failed!", "initial JNI BannerAds class Failed!"})},
       {Java_com_common_android_ads_jni_RectAdsJni_nativeInit,
@@ -225,8 +239,9 @@ TEST(BridgeDefaults, NativeInitWithoutObjectLogsTheClassFailure) {
       {Java_com_common_android_system_SystemFunction_nativeInit, jni({"get SystemFunction class Failed!"})},
       {Java_com_common_android_moregame_MoreGamesJni_nativeInit, jni({"get MoreGamesJni class Failed!"})},
       {Java_com_common_android_permission_PermissionJNI_nativeInit,
-       jni({"Java_com_common_android_permission_PermissionJNI_nativeInit",
-            "bool RuntimePermissionJNI::init(JNIEnv*, jobject)", "get QZSystemFunction class Failed!"})},
+       trace({"Java_com_common_android_permission_PermissionJNI_nativeInit",
+              "bool RuntimePermissionJNI::init(JNIEnv*, jobject)"}) +
+           jni({"get QZSystemFunction class Failed!"})},
   };
   TaggedLog log;
   for (const auto& c : cases) {
@@ -276,14 +291,14 @@ TEST(BridgeDefaults, HostNoticesWaitForTheMainThread) {
       {"permission, no callback",
        [] { Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted(nullptr, nullptr, 1, JNI_TRUE); },
        false,
-       jni({"----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted",
+       trace({"----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted",
             "----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,C++11"}),
        {},
        0},
       {"permission refused",
        [] { Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted(nullptr, nullptr, 1, JNI_FALSE); },
        true,
-       jni({"----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted",
+       trace({"----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted",
             "----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,C++11",
             "----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,notify to callback"}),
        {"1 refused"},
@@ -291,13 +306,13 @@ TEST(BridgeDefaults, HostNoticesWaitForTheMainThread) {
       {"icons, nobody listening",
        [] { Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(nullptr, nullptr); },
        false,
-       jni({"----------->MoreGamesJNI::onDownloadImagesFinished()"}),
+       trace({"----------->MoreGamesJNI::onDownloadImagesFinished()"}),
        {},
        0},
       {"icons, callback and delegate",
        [] { Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(nullptr, nullptr); },
        true,
-       jni({"----------->MoreGamesJNI::onDownloadImagesFinished()",
+       trace({"----------->MoreGamesJNI::onDownloadImagesFinished()",
             "----------->MoreGamesJNI::downloadImagesFinished is not null",
             "----------->MoreGamesJNI:delegate is not null"}),
        {"icons"},

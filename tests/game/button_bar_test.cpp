@@ -76,7 +76,7 @@ struct Place {
 };
 
 void expectPlaced(const Bar& b, const Place& p) {
-  Button* button = b.bar->getButton(p.tag);
+  Button* button = dynamic_cast<Button*>(b.bar->getButton(p.tag));
   ASSERT_NE(button, nullptr) << "tag " << p.tag;
   SCOPED_TRACE(testing::Message() << "tag " << p.tag);
   Rect box = button->getBoundingBox();
@@ -220,7 +220,7 @@ TEST(ButtonBar, EveryLayoutPlacesAndAnimatesItsButtons) {
     for (const Place& p : layout.places) startY.emplace_back(p.tag, b.bar->getButton(p.tag)->getPositionY());
     for (const Check& c : layout.checks) {
       b.at(c.t);
-      Button* button = b.bar->getButton(c.tag);
+      Button* button = dynamic_cast<Button*>(b.bar->getButton(c.tag));
       ASSERT_NE(button, nullptr);
       float value = 0;
       switch (c.what) {
@@ -261,7 +261,7 @@ TEST(ButtonBar, TapsThatEndOnAButtonReachTheOwnerWithTheButton) {
   // Hidden and disabled buttons take no taps.
   b.bar->hideNext();
   b.app.tap(next);
-  b.bar->getButton(kTagPhoto)->setEnabled(false);
+  dynamic_cast<Button*>(b.bar->getButton(kTagPhoto))->setEnabled(false);
   b.app.tap(photo);
   EXPECT_TRUE(b.tapped.empty());
 
@@ -329,7 +329,7 @@ TEST(ButtonBar, ShowingAgainRestartsOneButtonAndUndoesAHide) {
   b.bar->showNextLayout(true, true);
   b.at(0.25f);
   b.bar->showNextLayout(true, true);
-  Button* next = b.bar->getButton(kTagNext);
+  Button* next = dynamic_cast<Button*>(b.bar->getButton(kTagNext));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(b.bar->getChildrenCount(), 1u);
   EXPECT_TRUE(next->isVisible());
@@ -345,7 +345,7 @@ TEST(ButtonBar, ShowingAgainRestartsOneButtonAndUndoesAHide) {
     SCOPED_TRACE(tag);
     show();
     (b.bar->*hide)();
-    Button* button = b.bar->getButton(tag);
+    Button* button = dynamic_cast<Button*>(b.bar->getButton(tag));
     EXPECT_FALSE(button->isVisible());
     EXPECT_FALSE(button->isEnabled());
     show();
@@ -390,4 +390,7 @@ TEST(ButtonBar, CoinCountShowsAsAStreamWritesIt) {
   EXPECT_EQ(b.bar->getChildrenCount(), 1u) << "one coin frame however often it is shown";
   EXPECT_EQ(b.bar->getCoinFrame()->getTag(), kTagCoinFrame);
   EXPECT_EQ(b.bar->getCoinLabel()->getTag(), kTagCoinLabel);
+  // getButton answers any child with the tag, the frame sprite too.
+  EXPECT_EQ(b.bar->getButton(kTagCoinFrame), b.bar->getCoinFrame());
+  EXPECT_EQ(b.bar->getButton(kTagCoinLabel), nullptr) << "the label is the frame's child, not the bar's";
 }

@@ -58,12 +58,12 @@ inline int plays(const std::string& name) {
 }
 
 inline bool shown(DecGorvinScene* scene, int tag) {
-  engine::ui::Button* b = scene->uiLayout->getButton(tag);
+  engine::ui::Button* b = dynamic_cast<engine::ui::Button*>(scene->uiLayout->getButton(tag));
   return b && b->isVisible();
 }
 
 inline void press(TestApp& app, DecGorvinScene* scene, int tag) {
-  engine::ui::Button* b = scene->uiLayout->getButton(tag);
+  engine::ui::Button* b = dynamic_cast<engine::ui::Button*>(scene->uiLayout->getButton(tag));
   ASSERT_NE(b, nullptr) << "no bar button " << tag;
   app.tap(worldOf(b));
 }

@@ -153,7 +153,7 @@ TEST(DecGorvinScene, LaterSnacksLetNextSkipEveryTopping) {
   EXPECT_FALSE(shown(scene, kTagNext));
   EXPECT_FALSE(shown(scene, kTagReset));
   // Next pressed again after the finish counts for nothing.
-  scene->onButtonCallback(scene->uiLayout->getButton(kTagNext));
+  scene->onButtonCallback(dynamic_cast<ui::Button*>(scene->uiLayout->getButton(kTagNext)));
   EXPECT_EQ(DecGorvinScene::ms_nSausageCount, 2);
   EXPECT_EQ(scene->step, 4);
 }

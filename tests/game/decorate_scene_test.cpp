@@ -287,9 +287,9 @@ TEST_F(DecorateFixture, ResetBringsBackThePlainSnackAndGuardsNext) {
   EXPECT_EQ(holder->getLayer(Type::FoodFront)->getChildrenCount(), 0u);
   EXPECT_TRUE(frames(scene->getToppingClip()).empty());
   EXPECT_EQ(scene->getSelectedIndex(), -1);
-  EXPECT_FALSE(scene->uiLayout->getButton(kTagNext)->isEnabled());
+  EXPECT_FALSE(dynamic_cast<ui::Button*>(scene->uiLayout->getButton(kTagNext))->isEnabled());
   app.tickSeconds(1.1f);
-  EXPECT_TRUE(scene->uiLayout->getButton(kTagNext)->isEnabled());
+  EXPECT_TRUE(dynamic_cast<ui::Button*>(scene->uiLayout->getButton(kTagNext))->isEnabled());
   EXPECT_EQ(plays("vo_decorate_cheese.mp3"), 1) << "each voice once per visit, resets included";
 }
 

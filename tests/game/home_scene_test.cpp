@@ -173,7 +173,7 @@ TEST(HomeScene, EachStyleIsStoredOnceAndOpensItsFirstStepOnce) {
     TestApp app;
     HomeScene* home = homeAfterIntro(app);
     ASSERT_NE(home, nullptr);
-    ui::Button* start = home->uiLayout->getButton(kTagStart);
+    ui::Button* start = dynamic_cast<ui::Button*>(home->uiLayout->getButton(kTagStart));
     AudioEngine::getInstance()->clearHistory();
     app.tap(centreOf(start));
     EXPECT_EQ(plays("basic/start.mp3"), 1);
@@ -324,7 +324,7 @@ TEST(HomeScene, RateAndPrivacyButtons) {
     HomeScene* home = homeAfterIntro(app);
     ASSERT_NE(home, nullptr);
     Device::clearOpenedURLs();
-    ui::Button* privacy = home->uiLayout->getButton(kTagPrivacy);
+    ui::Button* privacy = dynamic_cast<ui::Button*>(home->uiLayout->getButton(kTagPrivacy));
     app.tap(centreOf(privacy));
     app.tap(centreOf(privacy));  // within 0.5 s: no effect
     EXPECT_EQ(Device::getOpenedURLs(), std::vector<std::string>{c.opened});

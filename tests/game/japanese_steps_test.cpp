@@ -61,7 +61,7 @@ TEST(JapaneseSteps, StepNumbersStartOverAndLeavePage) {
     ASSERT_NE(scene->guideLayer, nullptr) << c.name;
     app.tickSeconds(2.2f);
 
-    ui::Button* home = scene->uiLayout->getButton(kTagHome);
+    ui::Button* home = dynamic_cast<ui::Button*>(scene->uiLayout->getButton(kTagHome));
     ASSERT_NE(home, nullptr) << c.name;
     app.tap(centreOf(home));
     Dialog* startOver = openDialog(app);

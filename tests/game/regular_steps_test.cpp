@@ -39,7 +39,7 @@ TEST(RegularSteps, BarBackKeyAndStartOverOnEveryStep) {
     ExtensionScene* s = step.start(app);
     ASSERT_NE(s, nullptr) << step.name;
     app.tickSeconds(0.6f);
-    ui::Button* home = s->uiLayout->getButton(kTagHome);
+    ui::Button* home = dynamic_cast<ui::Button*>(s->uiLayout->getButton(kTagHome));
     ASSERT_NE(home, nullptr) << step.name;
     EXPECT_TRUE(home->isVisible()) << step.name;
     EXPECT_NE(s->uiLayout->getMoreGamesButton(), nullptr) << step.name;

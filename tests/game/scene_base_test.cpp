@@ -132,7 +132,7 @@ TEST(SceneBase, BarTapsReachTheSceneWithItsStep) {
   ProbeScene* s = runProbe(app);
   ASSERT_NE(s, nullptr);
   s->sceneStep = 7;
-  ui::Button* home = s->uiLayout->getButton(kTagHome);
+  ui::Button* home = dynamic_cast<ui::Button*>(s->uiLayout->getButton(kTagHome));
   ASSERT_NE(home, nullptr);
   app.tap(centreOf(home));
   EXPECT_EQ(s->taps, (std::vector<int>{kTagHome}));

@@ -91,7 +91,7 @@ TEST(SharePhoto, PermissionGrantedRefusedAndAnsweredTooLate) {
   ShareScene* share = shareWithSnack(app);
   ASSERT_NE(share, nullptr);
   auto* permissions = RuntimePermissionManager::getInstance();
-  ui::Button* photo = share->uiLayout->getButton(kTagPhoto);
+  ui::Button* photo = dynamic_cast<ui::Button*>(share->uiLayout->getButton(kTagPhoto));
 
   // Refused: the access dialog, a moment later.
   app.tap(centreOf(photo));

@@ -240,7 +240,7 @@ TEST(ShareScene, NextLeavesOnlyTheStyleChoiceMealAfterMeal) {
     EXPECT_EQ(app.director()->getSceneStackSize(), 2u) << "the share scene above the decoration";
     eatUp(app, share);
     app.tap(centreOf(share->uiLayout->getButton(kTagNext)));
-    EXPECT_FALSE(share->uiLayout->getButton(kTagNext)->isEnabled());
+    EXPECT_FALSE(dynamic_cast<ui::Button*>(share->uiLayout->getButton(kTagNext))->isEnabled());
     EXPECT_EQ(DecorateManager::getInstance()->getParent(), nullptr) << "the holder is reset";
     Node* notNow = rateNotNow(app);
     ASSERT_NE(notNow, nullptr);
@@ -257,7 +257,7 @@ TEST(ShareScene, HomeAndTheBackKeyStartOver) {
   // Home button: asks first; NO keeps the meal, YES goes home with an empty holder.
   ShareScene* share = regularShare(app);
   ASSERT_NE(share, nullptr);
-  ui::Button* home = share->uiLayout->getButton(kTagHome);
+  ui::Button* home = dynamic_cast<ui::Button*>(share->uiLayout->getButton(kTagHome));
   app.tap(centreOf(home));
   Dialog* dialog = openDialog(app);
   ASSERT_NE(dialog, nullptr);

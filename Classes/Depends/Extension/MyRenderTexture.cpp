@@ -29,7 +29,7 @@ MyRenderTexture::~MyRenderTexture() = default;
 
 namespace {
 void assertRGBA8888(Texture2D::PixelFormat f) {
-  if (f != Texture2D::PixelFormat::RGBA8888) log("only RGBA8888 can be saved as image");
+  if (f != Texture2D::PixelFormat::RGBA8888) logWarning("only RGBA8888 can be saved as image");
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ float MyRenderTexture::getPercentageTransparent() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _textureCopy->getName(), 0);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR)
-      log("OpenGL error 0x%04X in %s %s %d\n", err, __FILE__, "getPercentageTransparent", __LINE__);
+      logError("OpenGL error 0x%04X in %s %s %d\n", err, __FILE__, "getPercentageTransparent", __LINE__);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
   }

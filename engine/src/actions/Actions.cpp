@@ -14,7 +14,7 @@ namespace {
 float safeDuration(float d) { return d > 0 ? d : 0.0f; }
 
 std::nullptr_t cannotReverse(const char* what) {
-  log("engine: %s cannot be reversed", what);
+  logWarning("engine: %s cannot be reversed", what);
   return nullptr;
 }
 
@@ -690,7 +690,7 @@ Repeat::~Repeat() {
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
   if (!action) {
-    log("engine: Repeat needs an action");
+    logWarning("engine: Repeat needs an action");
     return false;
   }
   setRetained(_inner, action);
@@ -755,7 +755,7 @@ RepeatForever::~RepeatForever() {
 
 bool RepeatForever::init(ActionInterval* action) {
   if (!action) {
-    log("engine: RepeatForever needs an action");
+    logWarning("engine: RepeatForever needs an action");
     return false;
   }
   setRetained(_inner, action);
@@ -806,7 +806,7 @@ Speed::~Speed() {
 
 bool Speed::init(ActionInterval* action, float speed) {
   if (!action) {
-    log("engine: Speed needs an action");
+    logWarning("engine: Speed needs an action");
     return false;
   }
   setRetained(_inner, action);
@@ -851,7 +851,7 @@ TargetedAction::~TargetedAction() {
 
 bool TargetedAction::init(Node* target, FiniteTimeAction* action) {
   if (!target || !action) {
-    log("engine: TargetedAction needs a node and an action");
+    logWarning("engine: TargetedAction needs a node and an action");
     return false;
   }
   setRetained(_forcedTarget, target);
@@ -892,7 +892,7 @@ ReverseTime::~ReverseTime() {
 
 bool ReverseTime::init(ActionInterval* action) {
   if (!action) {
-    log("engine: ReverseTime needs an action");
+    logWarning("engine: ReverseTime needs an action");
     return false;
   }
   setRetained(_inner, action);

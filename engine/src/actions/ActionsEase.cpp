@@ -164,7 +164,7 @@ ActionEase::~ActionEase() {
 
 bool ActionEase::initWithAction(ActionInterval* inner) {
   if (!inner) {
-    log("engine: an easing needs an action to ease");
+    logWarning("engine: an easing needs an action to ease");
     return false;
   }
   initWithDuration(inner->getDuration());

@@ -15,7 +15,7 @@ namespace engine {
 
 AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits, const ValueMap& userInfo) {
   if (!frame) {
-    log("animation frame: no sprite frame");
+    logWarning("animation frame: no sprite frame");
     return nullptr;
   }
   auto* f = new (std::nothrow) AnimationFrame();
@@ -108,7 +108,7 @@ Animation* Animation::clone() const {
 
 Animate* Animate::create(Animation* animation) {
   if (!animation) {
-    log("Animate: no animation");
+    logWarning("Animate: no animation");
     return nullptr;
   }
   auto* a = new (std::nothrow) Animate();
@@ -139,7 +139,7 @@ bool Animate::init(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   _sprite = dynamic_cast<Sprite*>(target);
-  if (!_sprite && target) log("Animate: the target is not a sprite");
+  if (!_sprite && target) logWarning("Animate: the target is not a sprite");
   if (_originalFrame) {
     _originalFrame->release();
     _originalFrame = nullptr;
@@ -215,7 +215,7 @@ AnimationCache* AnimationCache::getInstance() {
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
   if (!animation) {
-    log("animation cache: no animation to add as %s", name.c_str());
+    logWarning("animation cache: no animation to add as %s", name.c_str());
     return;
   }
   _animations[name] = animation;
@@ -224,7 +224,7 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
 Animation* AnimationCache::getAnimation(const std::string& name) const {
   auto it = _animations.find(name);
   if (it == _animations.end()) {
-    log("animation not found: %s", name.c_str());
+    logWarning("animation not found: %s", name.c_str());
     return nullptr;
   }
   return it->second.get();

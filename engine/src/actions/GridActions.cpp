@@ -43,7 +43,7 @@ void GridAction::endRun(bool removeGrid) {
 
 bool GridAction::initGrid(float duration, const Size& gridSize) {
   if (!(gridSize.width >= 1 && gridSize.height >= 1)) {
-    log("grid action: grid size %g x %g is too small; using at least one cell", gridSize.width, gridSize.height);
+    logWarning("grid action: grid size %g x %g is too small; using at least one cell", gridSize.width, gridSize.height);
   }
   _gridSize = Size(std::max(1.0f, std::round(gridSize.width >= 1 ? gridSize.width : 1)),
                    std::max(1.0f, std::round(gridSize.height >= 1 ? gridSize.height : 1)));
@@ -56,7 +56,7 @@ void GridAction::startWithTarget(Node* target) {
   _reachedEnd = false;
   auto* node = dynamic_cast<NodeGrid*>(target);
   if (!node) {
-    log("grid action: the target is not a grid node; nothing to bend");
+    logWarning("grid action: the target is not a grid node; nothing to bend");
     return;
   }
   setRetained(_gridNode, node);
@@ -176,7 +176,7 @@ Ripple3D* Ripple3D::create(float d, const Size& g, const Vec2& position, float r
 
 bool Ripple3D::init(float d, const Size& g, const Vec2& position, float radius, int waves, float amplitude) {
   _position = position;
-  if (!(radius > 0)) log("grid action: ripple radius %g; the ripple stays still", radius);
+  if (!(radius > 0)) logWarning("grid action: ripple radius %g; the ripple stays still", radius);
   _radius = radius > 0 ? radius : 0;
   return initWaves(d, g, waves, amplitude);
 }

@@ -50,16 +50,16 @@ TransitionScene::~TransitionScene() {
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
   if (!scene) {
-    log("transition: no scene to go to");
+    logWarning("transition: no scene to go to");
     return false;
   }
   Scene* running = Director::getInstance()->getRunningScene();
   if (running == scene) {
-    log("transition: the scene to go to is the running one");
+    logWarning("transition: the scene to go to is the running one");
     return false;
   }
   if (!Scene::init()) return false;
-  if (!(duration >= 0)) log("transition: duration %g; switching at once", duration);
+  if (!(duration >= 0)) logWarning("transition: duration %g; switching at once", duration);
   _duration = duration > 0 ? duration : 0;
   setRetained(_inScene, scene);
   setRetained(_outScene, running ? running : Scene::create());

@@ -52,10 +52,12 @@ GLView* createPlatformGLView(const std::string& viewName) {
   GLView* view = nullptr;
   if (!o.headless) {
     view = GLView::createWithWindow(viewName, o.frameSize.width, o.frameSize.height);
-    if (!view) log("engine: no window could be opened; rendering offscreen");
+    if (!view) logWarning("engine: no window could be opened; rendering offscreen");
   }
   if (!view) view = GLView::createHeadless(viewName, o.frameSize.width, o.frameSize.height);
-  if (view) connectViewInput(view);
+  if (!view) return nullptr;
+  if (!o.windowTitle.empty()) view->setWindowTitle(o.windowTitle);
+  connectViewInput(view);
   return view;
 }
 
@@ -88,7 +90,7 @@ bool Application::launch() {
   initGLContextAttrs();
   _launched = true;
   if (!applicationDidFinishLaunching()) {
-    log("engine: the application did not launch");
+    logWarning("engine: the application did not launch");
     return false;
   }
   return true;

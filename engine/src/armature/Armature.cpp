@@ -68,7 +68,7 @@ bool Bone::isDisplayNode(const Node* node) const {
 
 void Bone::addDisplay(Node* display, int index) {
   if (!display) {
-    log("bone %s: no display to add", getName().c_str());
+    logWarning("bone %s: no display to add", getName().c_str());
     return;
   }
   RefPtr<Node> keep(display);
@@ -93,7 +93,7 @@ bool Bone::addDisplay(const std::string& frameName, int index) {
 
 void Bone::changeDisplayWithIndex(int index, bool force) {
   if (index < -1 || index >= static_cast<int>(_displays.size())) {
-    log("bone %s: no display %d", getName().c_str(), index);
+    logWarning("bone %s: no display %d", getName().c_str(), index);
     return;
   }
   _displayIndex = index;
@@ -171,12 +171,48 @@ Armature::~Armature() {
   for (auto& [name, bone] : _boneDic) bone->_armature = nullptr;
 }
 
+// For each bone (by index): does its parent chain end at the root, or run into
+// a loop? Each bone is walked once: a walk stops at the first bone already
+// settled, and everything on the walk shares its answer. A bone on a loop, or
+// with a loop above it, cannot hang from its parent.
+std::vector<bool> Armature::chainsEndingAtTheRoot(const std::vector<Bone*>& bones) const {
+  enum class State { Unknown, OnThisWalk, EndsAtRoot, Loops };
+  std::vector<State> state(bones.size(), State::Unknown);
+  std::vector<unsigned> walk;
+  for (Bone* start : bones) {
+    walk.clear();
+    State answer = State::EndsAtRoot;
+    for (Bone* b = start;;) {
+      State& st = state[b->_index];
+      if (st == State::EndsAtRoot || st == State::Loops) {
+        answer = st;
+        break;
+      }
+      if (st == State::OnThisWalk) {
+        answer = State::Loops;
+        break;
+      }
+      st = State::OnThisWalk;
+      walk.push_back(b->_index);
+      const std::string& parentName = b->_data.parent;
+      auto it = parentName.empty() ? _boneDic.end() : _boneDic.find(parentName);
+      // No parent, or one that is not there: the chain ends here.
+      if (it == _boneDic.end()) break;
+      b = it->second;
+    }
+    for (unsigned i : walk) state[i] = answer;
+  }
+  std::vector<bool> ends(bones.size());
+  for (size_t i = 0; i < bones.size(); ++i) ends[i] = state[i] == State::EndsAtRoot;
+  return ends;
+}
+
 bool Armature::initWithName(const std::string& name) {
   if (!Node::init()) return false;
   ArmatureDataManager* manager = ArmatureDataManager::getInstance();
   _data = manager->shareArmatureData(name);
   if (!_data) {
-    log("armature not found: %s", name.c_str());
+    logWarning("armature not found: %s", name.c_str());
     return false;
   }
   setName(name);
@@ -186,7 +222,7 @@ bool Armature::initWithName(const std::string& name) {
   std::vector<Bone*> made;
   for (const BoneData& data : _data->bones) {
     if (_boneDic.count(data.name)) {
-      log("armature %s: a second bone %s left out", name.c_str(), data.name.c_str());
+      logWarning("armature %s: a second bone %s left out", name.c_str(), data.name.c_str());
       continue;
     }
     Bone* bone = Bone::create(data);
@@ -196,26 +232,15 @@ bool Armature::initWithName(const std::string& name) {
     _boneDic[data.name] = bone;
     made.push_back(bone);
   }
+  std::vector<bool> endsAtRoot = chainsEndingAtTheRoot(made);
   for (Bone* bone : made) {
     const std::string& parentName = bone->_data.parent;
     Bone* parent = nullptr;
     if (!parentName.empty()) {
       auto it = _boneDic.find(parentName);
-      // A parent chain that comes back to the bone (or never ends) would be a loop.
-      bool loops = true;
-      std::string up = parentName;
-      for (size_t step = 0; step <= made.size(); ++step) {
-        if (up == bone->getName()) break;
-        auto next = _boneDic.find(up);
-        if (next == _boneDic.end() || next->second->_data.parent.empty()) {
-          loops = false;
-          break;
-        }
-        up = next->second->_data.parent;
-      }
-      if (it == _boneDic.end() || loops) {
-        log("armature %s: bone %s has no usable parent %s, put at the root", name.c_str(), bone->getName().c_str(),
-            parentName.c_str());
+      if (it == _boneDic.end() || !endsAtRoot[it->second->_index]) {
+        logWarning("armature %s: bone %s has no usable parent %s, put at the root", name.c_str(),
+                   bone->getName().c_str(), parentName.c_str());
       } else {
         parent = it->second;
       }
@@ -241,11 +266,11 @@ std::vector<Bone*> Armature::getBones() const {
 
 void Armature::addBone(Bone* bone, const std::string& parentName) {
   if (!bone) {
-    log("armature %s: no bone to add", getArmatureName().c_str());
+    logWarning("armature %s: no bone to add", getArmatureName().c_str());
     return;
   }
   if (_boneDic.count(bone->getName()) || bone->_armature) {
-    log("armature %s: bone %s is there already", getArmatureName().c_str(), bone->getName().c_str());
+    logWarning("armature %s: bone %s is there already", getArmatureName().c_str(), bone->getName().c_str());
     return;
   }
   Bone* parent = getBone(parentName);

@@ -44,7 +44,7 @@ static const char* armatureName(const Armature* a) { return a ? a->getArmatureNa
 void ArmatureAnimation::play(const std::string& movementName, int durationTo, int loop) {
   const MovementData* movement = _data ? _data->getMovement(movementName) : nullptr;
   if (!movement) {
-    log("armature %s: no movement %s", armatureName(_armature), movementName.c_str());
+    logWarning("armature %s: no movement %s", armatureName(_armature), movementName.c_str());
     return;
   }
   start(movement, durationTo, loop);
@@ -52,7 +52,7 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
 
 void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
   if (index < 0 || static_cast<size_t>(index) >= getMovementCount()) {
-    log("armature %s: no movement %d", armatureName(_armature), index);
+    logWarning("armature %s: no movement %d", armatureName(_armature), index);
     return;
   }
   start(&_data->movements[static_cast<size_t>(index)], durationTo, loop);
@@ -141,7 +141,7 @@ void ArmatureAnimation::resume() { _paused = false; }
 
 void ArmatureAnimation::gotoAndPlay(int frameIndex) {
   if (!_movement) {
-    log("armature %s: no movement to go to frame %d in", armatureName(_armature), frameIndex);
+    logWarning("armature %s: no movement to go to frame %d in", armatureName(_armature), frameIndex);
     return;
   }
   _currentFrame = std::clamp(static_cast<float>(frameIndex), 0.0f, _movement->duration);

@@ -206,7 +206,7 @@ bool ArmatureDataManager::loadExport(const std::string& configFilePath, const st
   Parsed parsed;
   std::string reason;
   if (!parseExport(content, parsed, reason)) {
-    log("malformed armature export: %s (%s)", configFilePath.c_str(), reason.c_str());
+    logWarning("malformed armature export: %s (%s)", configFilePath.c_str(), reason.c_str());
     return false;
   }
   FileInfo& info = _files[key];

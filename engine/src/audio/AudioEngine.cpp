@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -22,6 +25,35 @@ float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)
 
 int toMixVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
 
+// On a machine without a sound card ALSA writes its own error lines to stderr
+// before SDL gives up on it, and SDL has its own log; both go to the debug log,
+// and the one "audio: no audio device" line says what a player needs to know.
+void alsaToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  logTagged(LogLevel::Debug, "alsa", "%s:%d:(%s) %s", file ? file : "?", line, function ? function : "?", text);
+}
+
+void sdlToLog(void*, int, SDL_LogPriority, const char* message) {
+  logTagged(LogLevel::Debug, "sdl", "%s", message ? message : "");
+}
+
+void routeLibraryChatterToLog() {
+  static bool routed = false;
+  if (routed) return;
+  routed = true;
+  SDL_LogSetOutputFunction(&sdlToLog, nullptr);
+  // The library SDL loads for ALSA; kept open so that the handler stays set.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaToLog);
+}
+
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
@@ -32,14 +64,15 @@ AudioEngine* AudioEngine::getInstance() {
 bool AudioEngine::ensureOpen() {
   if (_state == State::Open) return true;
   if (_state == State::Failed) return false;
+  routeLibraryChatterToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log("audio: no audio device (%s); sounds stay silent", SDL_GetError());
+    logInfo("audio: no audio device (%s); sounds stay silent", SDL_GetError());
     _state = State::Failed;
     return false;
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
-    log("audio: no audio device (%s); sounds stay silent", Mix_GetError());
+    logInfo("audio: no audio device (%s); sounds stay silent", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _state = State::Failed;
@@ -92,7 +125,7 @@ Mix_Chunk* AudioEngine::loadChunk(const std::string& fullPath) {
   if (it != _chunks.end()) return it->second;
   Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
   if (!chunk) {
-    log("audio: cannot decode %s (%s)", fullPath.c_str(), Mix_GetError());
+    logWarning("audio: cannot decode %s (%s)", fullPath.c_str(), Mix_GetError());
     return nullptr;
   }
   _chunks.emplace(fullPath, chunk);
@@ -104,7 +137,7 @@ Mix_Music* AudioEngine::loadMusic(const std::string& fullPath) {
   if (it != _music.end()) return it->second;
   Mix_Music* music = Mix_LoadMUS(fullPath.c_str());
   if (!music) {
-    log("audio: cannot decode %s (%s)", fullPath.c_str(), Mix_GetError());
+    logWarning("audio: cannot decode %s (%s)", fullPath.c_str(), Mix_GetError());
     return nullptr;
   }
   _music.emplace(fullPath, music);
@@ -125,7 +158,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     if (!music) return;
     Mix_HaltMusic();
     if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
-      log("audio: cannot play %s (%s)", full.c_str(), Mix_GetError());
+      logWarning("audio: cannot play %s (%s)", full.c_str(), Mix_GetError());
       return;
     }
     Mix_VolumeMusic(toMixVolume(_musicVolume));
@@ -218,7 +251,7 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float p
     auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-      log("audio: cannot play %s (%s)", full.c_str(), Mix_GetError());
+      logWarning("audio: cannot play %s (%s)", full.c_str(), Mix_GetError());
       return 0;
     }
   }

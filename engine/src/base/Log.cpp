@@ -1,7 +1,12 @@
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -13,14 +18,28 @@ struct LogState {
   std::map<int, LogSink> sinks;
   int nextId = 1;
   bool toStderr = std::getenv("ENGINE_LOG_QUIET") == nullptr;
+  LogLevel terminalLevel = LogLevel::Info;
+  FILE* file = nullptr;
+  std::string filePath;
 };
 LogState& state() {
-  static LogState s;
-  return s;
+  // Never destroyed: lines logged by other static destructors at exit still find it.
+  static LogState* s = new LogState;
+  return *s;
 }
-}  // namespace
 
-void logv(LogLevel level, const char* tag, const char* format, va_list args) {
+char levelLetter(LogLevel level) {
+  switch (level) {
+    case LogLevel::Verbose: return 'V';
+    case LogLevel::Debug: return 'D';
+    case LogLevel::Info: return 'I';
+    case LogLevel::Warn: return 'W';
+    case LogLevel::Error: return 'E';
+  }
+  return '?';
+}
+
+std::string format(const char* format, va_list args) {
   char stackBuf[1024];
   va_list copy;
   va_copy(copy, args);
@@ -36,29 +55,56 @@ void logv(LogLevel level, const char* tag, const char* format, va_list args) {
     std::vsnprintf(line.data(), line.size(), format, args);
     line.resize(static_cast<size_t>(n));
   }
+  return line;
+}
+
+// "18:04:05.123" in local time, for the file.
+std::string timeOfDay() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(ms));
+  return buf;
+}
+}  // namespace
+
+void logv(LogLevel level, const char* tag, const char* fmt, va_list args) {
+  std::string line = format(fmt, args);
+  std::string tagStr = tag ? tag : "";
+  std::string shown = tagStr.empty() ? line : "[" + tagStr + "] " + line;
   std::vector<LogSink> sinks;
-  bool toStderr;
   {
     std::lock_guard<std::mutex> lock(state().mutex);
-    for (auto& [id, sink] : state().sinks) sinks.push_back(sink);
-    toStderr = state().toStderr;
-  }
-  std::string tagStr = tag ? tag : "";
-  if (toStderr) {
-    if (tagStr.empty())
-      std::fprintf(stderr, "%s\n", line.c_str());
-    else
-      std::fprintf(stderr, "[%s] %s\n", tagStr.c_str(), line.c_str());
+    LogState& s = state();
+    for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    if (s.toStderr && level >= s.terminalLevel) std::fprintf(stderr, "%s\n", shown.c_str());
+    if (s.file) {
+      std::fprintf(s.file, "%s %c %s\n", timeOfDay().c_str(), levelLetter(level), shown.c_str());
+      // A crash must not take the last lines with it.
+      std::fflush(s.file);
+    }
   }
   for (auto& sink : sinks) sink(level, tagStr, line);
 }
 
-void log(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  logv(LogLevel::Info, nullptr, format, args);
-  va_end(args);
-}
+#define ENGINE_LOG_AT(level)        \
+  va_list args;                     \
+  va_start(args, format);           \
+  logv(level, nullptr, format, args); \
+  va_end(args)
+
+void log(const char* format, ...) { ENGINE_LOG_AT(LogLevel::Debug); }
+void logDebug(const char* format, ...) { ENGINE_LOG_AT(LogLevel::Debug); }
+void logInfo(const char* format, ...) { ENGINE_LOG_AT(LogLevel::Info); }
+void logWarning(const char* format, ...) { ENGINE_LOG_AT(LogLevel::Warn); }
+void logError(const char* format, ...) { ENGINE_LOG_AT(LogLevel::Error); }
+
+#undef ENGINE_LOG_AT
 
 void logTagged(LogLevel level, const char* tag, const char* format, ...) {
   va_list args;
@@ -79,9 +125,55 @@ void removeLogSink(int id) {
   state().sinks.erase(id);
 }
 
+void setTerminalLogLevel(LogLevel level) {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  state().terminalLevel = level;
+}
+
+LogLevel terminalLogLevel() {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  return state().terminalLevel;
+}
+
+bool parseLogLevel(const std::string& text, LogLevel* level) {
+  std::string t = text;
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static const std::map<std::string, LogLevel> kNames = {
+      {"verbose", LogLevel::Verbose}, {"debug", LogLevel::Debug}, {"info", LogLevel::Info},
+      {"warning", LogLevel::Warn},    {"warn", LogLevel::Warn},   {"error", LogLevel::Error}};
+  auto it = kNames.find(t);
+  if (it == kNames.end()) return false;
+  *level = it->second;
+  return true;
+}
+
 void setLogToStderr(bool on) {
   std::lock_guard<std::mutex> lock(state().mutex);
   state().toStderr = on;
+}
+
+bool setLogFile(const std::string& path) {
+  FILE* opened = nullptr;
+  if (!path.empty()) {
+    std::error_code ec;
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    opened = std::fopen(path.c_str(), "w");
+    if (!opened) {
+      logWarning("cannot write the log file %s", path.c_str());
+      return false;
+    }
+  }
+  std::lock_guard<std::mutex> lock(state().mutex);
+  if (state().file) std::fclose(state().file);
+  state().file = opened;
+  state().filePath = opened ? path : std::string();
+  return true;
+}
+
+std::string logFilePath() {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  return state().filePath;
 }
 
 }  // namespace engine

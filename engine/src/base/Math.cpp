@@ -290,10 +290,21 @@ static std::string num(float v) {
   return buf;
 }
 
-std::string pointToString(const Vec2& p) { return "{" + num(p.x) + "," + num(p.y) + "}"; }
-std::string sizeToString(const Size& s) { return "{" + num(s.width) + "," + num(s.height) + "}"; }
-std::string rectToString(const Rect& r) {
-  return "{" + pointToString(r.origin) + "," + sizeToString(r.size) + "}";
+// "{a,b}", appended piece by piece: GCC 12 at -O3 wrongly sees overlapping
+// copies (-Werror=restrict) in a chain of string + string.
+static std::string braced(const std::string& a, const std::string& b) {
+  std::string out;
+  out.reserve(a.size() + b.size() + 3);
+  out += '{';
+  out += a;
+  out += ',';
+  out += b;
+  out += '}';
+  return out;
 }
+
+std::string pointToString(const Vec2& p) { return braced(num(p.x), num(p.y)); }
+std::string sizeToString(const Size& s) { return braced(num(s.width), num(s.height)); }
+std::string rectToString(const Rect& r) { return braced(pointToString(r.origin), sizeToString(r.size)); }
 
 }  // namespace engine

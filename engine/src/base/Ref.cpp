@@ -13,7 +13,7 @@ void Ref::retain() { ++_referenceCount; }
 
 void Ref::release() {
   if (_referenceCount == 0) {
-    log("engine: release of an object with no references");
+    logWarning("engine: release of an object with no references");
     return;
   }
   if (--_referenceCount == 0) delete this;

@@ -123,13 +123,13 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
 
   int total = integer(d, "maxParticles", kDefaultTotalParticles);
   if (total < 0) {
-    log("particle: %s: maxParticles %d, using 0", source, total);
+    logWarning("particle: %s: maxParticles %d, using 0", source, total);
     total = 0;
   }
   setTotalParticles(total);
 
   int type = integer(d, "emitterType", 0);
-  if (type != 0 && type != 1) log("particle: %s: unknown emitterType %d, using gravity", source, type);
+  if (type != 0 && type != 1) logWarning("particle: %s: unknown emitterType %d, using gravity", source, type);
   _mode = type == 1 ? Mode::RADIUS : Mode::GRAVITY;
 
   _duration = number(d, "duration", DURATION_INFINITY);
@@ -178,11 +178,11 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
   int src = integer(d, "blendFuncSource", GL_SRC_ALPHA);
   int dst = integer(d, "blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA);
   if (!isBlendFactor(src, true)) {
-    log("particle: %s: unknown blendFuncSource %d, using %d", source, src, GL_SRC_ALPHA);
+    logWarning("particle: %s: unknown blendFuncSource %d, using %d", source, src, GL_SRC_ALPHA);
     src = GL_SRC_ALPHA;
   }
   if (!isBlendFactor(dst, false)) {
-    log("particle: %s: unknown blendFuncDestination %d, using %d", source, dst, GL_ONE_MINUS_SRC_ALPHA);
+    logWarning("particle: %s: unknown blendFuncDestination %d, using %d", source, dst, GL_ONE_MINUS_SRC_ALPHA);
     dst = GL_ONE_MINUS_SRC_ALPHA;
   }
   _blendFunc = BlendFunc{static_cast<GLenum>(src), static_cast<GLenum>(dst)};
@@ -194,7 +194,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
 
   int positionType = integer(d, "positionType", 0);
   if (positionType < 0 || positionType > 2) {
-    log("particle: %s: unknown positionType %d, using free", source, positionType);
+    logWarning("particle: %s: unknown positionType %d, using free", source, positionType);
     positionType = 0;
   }
   _positionType = positionType == 1 ? PositionType::RELATIVE
@@ -212,7 +212,7 @@ void ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) 
   bool embedded = !text(d, "textureImageData").empty();
   const char* source = _plistFile.empty() ? "(dictionary)" : _plistFile.c_str();
   if (name.empty()) {
-    if (embedded) log("particle: %s: embedded textureImageData is not supported", source);
+    if (embedded) logWarning("particle: %s: embedded textureImageData is not supported", source);
     return;
   }
   FileUtils* files = FileUtils::getInstance();
@@ -223,7 +223,7 @@ void ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) 
   if (full.empty() && first != name) full = files->fullPathForFilename(name);
   if (full.empty()) {
     FileUtils::logMissingFile(first);
-    if (embedded) log("particle: %s: embedded textureImageData is not supported", source);
+    if (embedded) logWarning("particle: %s: embedded textureImageData is not supported", source);
     return;
   }
   _texture = TextureCache::getInstance()->addImage(full);
@@ -269,6 +269,11 @@ void ParticleSystem::onExit() {
 // --- Running -----------------------------------------------------------------
 
 void ParticleSystem::setTotalParticles(int count) {
+  if (count > kMaxTotalParticles) {
+    const char* source = _plistFile.empty() ? "(dictionary)" : _plistFile.c_str();
+    logWarning("particle: %s: maxParticles %d, using %d", source, count, kMaxTotalParticles);
+    count = kMaxTotalParticles;
+  }
   count = std::max(count, 0);
   _totalParticles = count;
   _particles.resize(static_cast<size_t>(count));

@@ -39,7 +39,7 @@ PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count,
 bool PhysicsShapePolygon::init(const Vec2* points, int count, const PhysicsMaterial& material,
                                const Vec2& offset) {
   if (!points || count < 3) {
-    log("physics: a polygon needs at least 3 points, got %d", points ? count : 0);
+    logWarning("physics: a polygon needs at least 3 points, got %d", points ? count : 0);
     return false;
   }
   _material = material;
@@ -104,11 +104,11 @@ PhysicsBody::~PhysicsBody() { removeAllShapes(false); }
 
 PhysicsShape* PhysicsBody::addShape(PhysicsShape* shape, bool addMassAndMoment) {
   if (!shape) {
-    log("physics: no shape to add");
+    logWarning("physics: no shape to add");
     return nullptr;
   }
   if (shape->_body) {
-    log("physics: the shape is already on a body");
+    logWarning("physics: the shape is already on a body");
     return nullptr;
   }
   shape->retain();

@@ -102,7 +102,7 @@ static bool launchOpener(const std::string& url) {
 
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-    log("cannot open address: %s (%s)", url.c_str(), std::strerror(errno));
+    logWarning("cannot open address: %s (%s)", url.c_str(), std::strerror(errno));
     return false;
   }
   pid_t child = ::fork();
@@ -110,7 +110,7 @@ static bool launchOpener(const std::string& url) {
     int err = errno;
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    log("cannot open address: %s (%s)", url.c_str(), std::strerror(err));
+    logWarning("cannot open address: %s (%s)", url.c_str(), std::strerror(err));
     return false;
   }
   if (child == 0) {
@@ -149,7 +149,7 @@ static bool launchOpener(const std::string& url) {
   } while (got < 0 && errno == EINTR);
   ::close(pipeFds[0]);
   if (got == static_cast<ssize_t>(sizeof err)) {
-    log("cannot open address: %s (%s: %s)", url.c_str(), opener, std::strerror(err));
+    logWarning("cannot open address: %s (%s: %s)", url.c_str(), opener, std::strerror(err));
     return false;
   }
   return true;
@@ -160,7 +160,7 @@ bool Device::openURL(const std::string& url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) clean = false;
   if (!hasWebScheme(url) || !clean) {
-    log("refused to open address: %s (only http and https addresses are opened)", url.c_str());
+    logWarning("refused to open address: %s (only http and https addresses are opened)", url.c_str());
     return false;
   }
   {

@@ -76,7 +76,7 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 }
 
 void FileUtils::logMissingFile(const std::string& filename) {
-  log("missing file: %s", filename.c_str());
+  logWarning("missing file: %s", filename.c_str());
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
@@ -87,7 +87,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
   }
   std::ifstream in(full, std::ios::binary);
   if (!in) {
-    log("cannot read file: %s", full.c_str());
+    logWarning("cannot read file: %s", full.c_str());
     return {};
   }
   return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -105,7 +105,7 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
   std::string tmp = fullPath + ".tmp" + std::to_string(::getpid());
   FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
-    log("cannot write file: %s (%s)", fullPath.c_str(), std::strerror(errno));
+    logWarning("cannot write file: %s (%s)", fullPath.c_str(), std::strerror(errno));
     return false;
   }
   bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
@@ -113,7 +113,7 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
   ok = ::fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(tmp.c_str(), fullPath.c_str()) != 0) {
-    log("cannot write file: %s (%s)", fullPath.c_str(), std::strerror(errno));
+    logWarning("cannot write file: %s (%s)", fullPath.c_str(), std::strerror(errno));
     std::remove(tmp.c_str());
     return false;
   }
@@ -153,11 +153,11 @@ Value FileUtils::parsePropertyListData(const char* data, size_t size, const std:
   Value root;
   std::string error;
   if (!parsePropertyList(data, size, root, error)) {
-    log("malformed property list: %s (%s)", name.c_str(), error.c_str());
+    logWarning("malformed property list: %s (%s)", name.c_str(), error.c_str());
     return Value();
   }
   if (root.getType() != expected) {
-    log("malformed property list: %s (the root is %s, not %s)", name.c_str(),
+    logWarning("malformed property list: %s (the root is %s, not %s)", name.c_str(),
         root.getType() == Value::Type::MAP ? "a dictionary" : root.getType() == Value::Type::VECTOR ? "an array" : "a single value",
         expected == Value::Type::MAP ? "a dictionary" : "an array");
     return Value();
@@ -175,7 +175,7 @@ Value FileUtils::readPropertyList(const std::string& filename, Value::Type expec
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
-    log("cannot read file: %s", full.c_str());
+    logWarning("cannot read file: %s", full.c_str());
     return Value();
   }
   return parsePropertyListData(text.data(), text.size(), full, expected);

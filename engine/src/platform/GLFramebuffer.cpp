@@ -51,7 +51,7 @@ Image* readFramebufferPixels(int x, int y, int width, int height) {
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   GLenum err = glGetError();
   if (err != GL_NO_ERROR) {
-    log("GL read-back: glReadPixels failed (0x%04X)", static_cast<unsigned>(err));
+    logWarning("GL read-back: glReadPixels failed (0x%04X)", static_cast<unsigned>(err));
     return nullptr;
   }
   // GL rows run bottom-up; images run top-down.

@@ -169,26 +169,26 @@ bool GLView::initHeadless(const std::string& name, float w, float h) {
   _headless = true;
   int pw = static_cast<int>(w), ph = static_cast<int>(h);
   if (pw <= 0 || ph <= 0) {
-    log("cannot create GL view %s: frame size %g x %g", name.c_str(), w, h);
+    logWarning("cannot create GL view %s: frame size %g x %g", name.c_str(), w, h);
     return false;
   }
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay || !hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-    log("cannot create GL view %s: EGL has no surfaceless platform", name.c_str());
+    logWarning("cannot create GL view %s: EGL has no surfaceless platform", name.c_str());
     return false;
   }
   Platform& p = *_platform;
   p.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   if (p.display == EGL_NO_DISPLAY || !eglInitialize(p.display, &major, &minor)) {
-    log("cannot create GL view %s: eglInitialize failed (0x%04X)", name.c_str(), eglGetError());
+    logWarning("cannot create GL view %s: eglInitialize failed (0x%04X)", name.c_str(), eglGetError());
     p.display = EGL_NO_DISPLAY;
     return false;
   }
   if (!hasExtension(eglQueryString(p.display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
-    log("cannot create GL view %s: EGL cannot make a context current without a surface", name.c_str());
+    logWarning("cannot create GL view %s: EGL cannot make a context current without a surface", name.c_str());
     return false;
   }
   eglBindAPI(EGL_OPENGL_ES_API);
@@ -196,17 +196,17 @@ bool GLView::initHeadless(const std::string& name, float w, float h) {
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(p.display, configAttribs, &config, 1, &count) || count < 1) {
-    log("cannot create GL view %s: no GL ES 2.0 config", name.c_str());
+    logWarning("cannot create GL view %s: no GL ES 2.0 config", name.c_str());
     return false;
   }
   const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
   p.context = eglCreateContext(p.display, config, EGL_NO_CONTEXT, contextAttribs);
   if (p.context == EGL_NO_CONTEXT) {
-    log("cannot create GL view %s: eglCreateContext failed (0x%04X)", name.c_str(), eglGetError());
+    logWarning("cannot create GL view %s: eglCreateContext failed (0x%04X)", name.c_str(), eglGetError());
     return false;
   }
   if (!eglMakeCurrent(p.display, EGL_NO_SURFACE, EGL_NO_SURFACE, p.context)) {
-    log("cannot create GL view %s: eglMakeCurrent failed (0x%04X)", name.c_str(), eglGetError());
+    logWarning("cannot create GL view %s: eglMakeCurrent failed (0x%04X)", name.c_str(), eglGetError());
     eglDestroyContext(p.display, p.context);
     p.context = EGL_NO_CONTEXT;
     return false;
@@ -260,7 +260,7 @@ bool GLView::createScreenFramebuffer(int w, int h) {
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    log("cannot create GL view %s: screen framebuffer incomplete (0x%04X)", _viewName.c_str(), status);
+    logWarning("cannot create GL view %s: screen framebuffer incomplete (0x%04X)", _viewName.c_str(), status);
     return false;
   }
   ENGINE_CHECK_GL_ERROR("createScreenFramebuffer");
@@ -276,19 +276,24 @@ void GLView::destroyScreenFramebuffer() {
   _platform->stencilRenderbuffer = 0;
 }
 
+void GLView::setWindowTitle(const std::string& title) {
+  _windowTitle = title;
+  if (_platform->window) SDL_SetWindowTitle(_platform->window, title.c_str());
+}
+
 bool GLView::initWindow(const std::string& name, float w, float h) {
   _viewName = name;
   _headless = false;
   int ww = static_cast<int>(w), wh = static_cast<int>(h);
   if (ww <= 0 || wh <= 0) {
-    log("cannot create GL view %s: frame size %g x %g", name.c_str(), w, h);
+    logWarning("cannot create GL view %s: frame size %g x %g", name.c_str(), w, h);
     return false;
   }
   Platform& p = *_platform;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      log("cannot create GL view %s: %s", name.c_str(), SDL_GetError());
+      logWarning("cannot create GL view %s: %s", name.c_str(), SDL_GetError());
       return false;
     }
     p.ownsVideoSubsystem = true;
@@ -308,13 +313,13 @@ bool GLView::initWindow(const std::string& name, float w, float h) {
   p.window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!p.window) {
-    log("cannot create GL view %s: %s", name.c_str(), SDL_GetError());
+    logWarning("cannot create GL view %s: %s", name.c_str(), SDL_GetError());
     end();
     return false;
   }
   p.glContext = SDL_GL_CreateContext(p.window);
   if (!p.glContext || SDL_GL_MakeCurrent(p.window, p.glContext) != 0) {
-    log("cannot create GL view %s: %s", name.c_str(), SDL_GetError());
+    logWarning("cannot create GL view %s: %s", name.c_str(), SDL_GetError());
     end();
     return false;
   }
@@ -418,7 +423,7 @@ void GLView::bindDefaultFramebuffer() const {
 void GLView::setFrameSize(float width, float height) {
   int w = static_cast<int>(width), h = static_cast<int>(height);
   if (w <= 0 || h <= 0) {
-    log("GL view %s: frame size %g x %g ignored", _viewName.c_str(), width, height);
+    logWarning("GL view %s: frame size %g x %g ignored", _viewName.c_str(), width, height);
     return;
   }
   if (_ready && _headless) {
@@ -429,7 +434,7 @@ void GLView::setFrameSize(float width, float height) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     destroyScreenFramebuffer();
     _frameSize = Size(static_cast<float>(w), static_cast<float>(h));
-    if (!createScreenFramebuffer(w, h)) log("GL view %s: screen framebuffer lost", _viewName.c_str());
+    if (!createScreenFramebuffer(w, h)) logWarning("GL view %s: screen framebuffer lost", _viewName.c_str());
     if (static_cast<GLuint>(previous) != 0) bindDefaultFramebuffer();
   } else if (_platform->window) {
     SDL_SetWindowSize(_platform->window, w, h);
@@ -445,7 +450,7 @@ void GLView::setFrameSize(float width, float height) {
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
   if (!(width > 0) || !(height > 0)) {
-    log("GL view %s: design resolution %g x %g ignored", _viewName.c_str(), width, height);
+    logWarning("GL view %s: design resolution %g x %g ignored", _viewName.c_str(), width, height);
     return;
   }
   _requestedDesignSize = Size(width, height);
@@ -537,7 +542,7 @@ Vec2 GLView::convertFrameToDesign(const Vec2& p) const {
 
 Image* GLView::readScreenPixels() {
   if (!_ready) {
-    log("GL view %s: no GL context to read the screen from", _viewName.c_str());
+    logWarning("GL view %s: no GL context to read the screen from", _viewName.c_str());
     return nullptr;
   }
   flushObservers();

@@ -194,7 +194,7 @@ bool Image::initWithImageFile(const std::string& name) {
   }
   std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(full);
   if (bytes.empty()) {
-    log("cannot decode image %s: empty file", name.c_str());
+    logWarning("cannot decode image %s: empty file", name.c_str());
     return false;
   }
   bool ok = false;
@@ -203,19 +203,19 @@ bool Image::initWithImageFile(const std::string& name) {
   else if (isJpeg(bytes.data(), bytes.size()))
     ok = decodeJpeg(bytes.data(), bytes.size());
   else
-    log("cannot decode image: not a PNG or JPEG picture (%zu bytes)", bytes.size());
-  if (!ok) log("cannot load image %s", name.c_str());
+    logWarning("cannot decode image: not a PNG or JPEG picture (%zu bytes)", bytes.size());
+  if (!ok) logWarning("cannot load image %s", name.c_str());
   return ok;
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t len) {
   if (!data || len == 0) {
-    log("cannot decode image: no data");
+    logWarning("cannot decode image: no data");
     return false;
   }
   if (isPng(data, len)) return decodePng(data, len);
   if (isJpeg(data, len)) return decodeJpeg(data, len);
-  log("cannot decode image: not a PNG or JPEG picture (%zu bytes)", len);
+  logWarning("cannot decode image: not a PNG or JPEG picture (%zu bytes)", len);
   return false;
 }
 
@@ -227,14 +227,14 @@ bool Image::decodePng(const unsigned char* data, size_t len) {
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_read_struct(&png, &info, nullptr);
-    log("cannot decode PNG image: out of memory");
+    logWarning("cannot decode PNG image: out of memory");
     return false;
   }
   PngDecoded out;
   bool ok = pngDecode(png, info, &st, &out);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
-    log("cannot decode PNG image: %s", st.message.c_str());
+    logWarning("cannot decode PNG image: %s", st.message.c_str());
     return false;
   }
   _data = std::move(out.pixels);
@@ -255,7 +255,7 @@ bool Image::decodeJpeg(const unsigned char* data, size_t len) {
   bool ok = jpegDecode(&cinfo, &err, data, len, &out);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) {
-    log("cannot decode JPEG image: %s", err.message);
+    logWarning("cannot decode JPEG image: %s", err.message);
     return false;
   }
   _data = std::move(out.pixels);
@@ -269,16 +269,16 @@ bool Image::decodeJpeg(const unsigned char* data, size_t len) {
 bool Image::initWithRawData(const unsigned char* data, size_t len, int width, int height,
                             int bitsPerComponent, bool premultiplied) {
   if (!data || width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
-    log("cannot make image from raw data: bad size %d x %d", width, height);
+    logWarning("cannot make image from raw data: bad size %d x %d", width, height);
     return false;
   }
   if (bitsPerComponent != 8) {
-    log("cannot make image from raw data: %d bits per component (only 8)", bitsPerComponent);
+    logWarning("cannot make image from raw data: %d bits per component (only 8)", bitsPerComponent);
     return false;
   }
   size_t need = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   if (len < need) {
-    log("cannot make image from raw data: %zu bytes for %d x %d (need %zu)", len, width, height, need);
+    logWarning("cannot make image from raw data: %zu bytes for %d x %d (need %zu)", len, width, height, need);
     return false;
   }
   _data.assign(data, data + need);
@@ -317,14 +317,14 @@ std::vector<unsigned char> Image::encodePng(bool withAlpha) const {
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
-    log("cannot encode PNG image: out of memory");
+    logWarning("cannot encode PNG image: out of memory");
     return {};
   }
   std::vector<png_bytep> rows(static_cast<size_t>(_height));
   bool ok = pngEncode(png, info, &st, src, _width, _height, channels, &rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
-    log("cannot encode PNG image: %s", st.message.c_str());
+    logWarning("cannot encode PNG image: %s", st.message.c_str());
     return {};
   }
   return out;
@@ -352,13 +352,13 @@ std::vector<unsigned char> Image::encodeJpeg(int quality) const {
   std::vector<unsigned char> out;
   if (ok && buf) out.assign(buf, buf + bufLen);
   std::free(buf);
-  if (!ok) log("cannot encode JPEG image: %s", err.message);
+  if (!ok) logWarning("cannot encode JPEG image: %s", err.message);
   return out;
 }
 
 bool Image::saveToFile(const std::string& fullPath, bool isToRGB) const {
   if (_data.empty()) {
-    log("cannot save image %s: no pixels", fullPath.c_str());
+    logWarning("cannot save image %s: no pixels", fullPath.c_str());
     return false;
   }
   std::string ext = lowerExtension(fullPath);
@@ -368,11 +368,11 @@ bool Image::saveToFile(const std::string& fullPath, bool isToRGB) const {
   } else if (ext == ".jpg" || ext == ".jpeg") {
     bytes = encodeJpeg();
   } else {
-    log("cannot save image %s: only .png, .jpg and .jpeg are supported", fullPath.c_str());
+    logWarning("cannot save image %s: only .png, .jpg and .jpeg are supported", fullPath.c_str());
     return false;
   }
   if (bytes.empty()) {
-    log("cannot save image %s", fullPath.c_str());
+    logWarning("cannot save image %s", fullPath.c_str());
     return false;
   }
   return FileUtils::getInstance()->writeDataToFile(bytes, fullPath);

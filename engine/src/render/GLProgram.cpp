@@ -39,7 +39,7 @@ bool acceptsSampler(GLenum t) { return t == GL_SAMPLER_2D; }
 GLuint compileShader(GLenum type, const std::string& source) {
   GLuint shader = glCreateShader(type);
   if (!shader) {
-    log("shader compile error: glCreateShader failed (no GL context?)");
+    logWarning("shader compile error: glCreateShader failed (no GL context?)");
     return 0;
   }
   const char* src = source.c_str();
@@ -52,7 +52,7 @@ GLuint compileShader(GLenum type, const std::string& source) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> text(static_cast<size_t>(len > 1 ? len : 1), '\0');
     if (len > 1) glGetShaderInfoLog(shader, len, nullptr, text.data());
-    log("shader compile error (%s shader): %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment", text.data());
+    logWarning("shader compile error (%s shader): %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment", text.data());
     glDeleteShader(shader);
     return 0;
   }
@@ -90,7 +90,7 @@ GLProgram* GLProgram::createWithByteArrays(const char* vertexSource, const char*
 
 bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmentSource) {
   if (!vertexSource || !fragmentSource) {
-    log("shader compile error: missing shader source");
+    logWarning("shader compile error: missing shader source");
     return false;
   }
   _vertexSource = vertexSource;
@@ -129,7 +129,7 @@ bool GLProgram::build() {
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> text(static_cast<size_t>(len > 1 ? len : 1), '\0');
     if (len > 1) glGetProgramInfoLog(program, len, nullptr, text.data());
-    log("program link error: %s", text.data());
+    logWarning("program link error: %s", text.data());
     glDeleteProgram(program);
     return false;
   }
@@ -190,7 +190,7 @@ GLProgram::Uniform* GLProgram::findUniform(const std::string& name, const char* 
   auto it = _uniforms.find(name);
   if (it == _uniforms.end()) return nullptr;
   if (!accepts(it->second->type)) {
-    log("uniform %s: cannot take a %s value", name.c_str(), what);
+    logWarning("uniform %s: cannot take a %s value", name.c_str(), what);
     return nullptr;
   }
   return it->second.get();

@@ -88,7 +88,7 @@ GLProgramCache* GLProgramCache::getInstance() {
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
   if (!program) {
-    log("program cache: no program to add under %s", key.c_str());
+    logWarning("program cache: no program to add under %s", key.c_str());
     return;
   }
   _programs[key] = program;
@@ -108,7 +108,7 @@ void GLProgramCache::loadDefaultGLPrograms() {
     if (program)
       addGLProgram(program, b.key);
     else
-      log("program cache: built-in program %s failed", b.key);
+      logWarning("program cache: built-in program %s failed", b.key);
   }
 }
 
@@ -117,14 +117,14 @@ void GLProgramCache::reloadDefaultGLPrograms() {
     auto it = _programs.find(b.key);
     if (it == _programs.end()) continue;
     if (!it->second->initWithByteArrays(GLProgram::kStandardVertexShader, b.fragment))
-      log("program cache: built-in program %s failed", b.key);
+      logWarning("program cache: built-in program %s failed", b.key);
   }
   loadDefaultGLPrograms();
 }
 
 void GLProgramCache::reloadAllGLPrograms() {
   for (auto& [key, program] : _programs)
-    if (!program->reload()) log("program cache: program %s failed to reload", key.c_str());
+    if (!program->reload()) logWarning("program cache: program %s failed to reload", key.c_str());
 }
 
 void GLProgramCache::removeAllGLPrograms() { _programs.clear(); }

@@ -72,7 +72,7 @@ void Renderer::pushProjection() { _projectionStack.push_back(_projection); }
 
 void Renderer::popProjection() {
   if (_projectionStack.empty()) {
-    log("renderer: projection stack is empty");
+    logWarning("renderer: projection stack is empty");
     return;
   }
   setProjection(_projectionStack.back());
@@ -146,12 +146,12 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* verts, size_t vertexCount, const
                              const BlendFunc& blend) {
   if (!verts || !indices || vertexCount == 0 || indexCount == 0) return;
   if (vertexCount > kMaxVertices) {
-    log("renderer: %zu vertices in one mesh (at most %zu)", vertexCount, kMaxVertices);
+    logWarning("renderer: %zu vertices in one mesh (at most %zu)", vertexCount, kMaxVertices);
     return;
   }
   for (size_t i = 0; i < indexCount; ++i) {
     if (indices[i] >= vertexCount) {
-      log("renderer: index %u outside a mesh of %zu vertices", static_cast<unsigned>(indices[i]), vertexCount);
+      logWarning("renderer: index %u outside a mesh of %zu vertices", static_cast<unsigned>(indices[i]), vertexCount);
       return;
     }
   }
@@ -249,7 +249,7 @@ void Renderer::clear(const Color4F& color, float depth, int stencil, GLbitfield 
 
 Image* Renderer::readPixels(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) {
-    log("renderer: cannot read %d x %d pixels", width, height);
+    logWarning("renderer: cannot read %d x %d pixels", width, height);
     return nullptr;
   }
   flush();

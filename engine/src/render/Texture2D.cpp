@@ -108,7 +108,7 @@ Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return defaultA
 
 bool Texture2D::initWithImage(Image* image, PixelFormat format) {
   if (!image || image->isEmpty()) {
-    log("cannot make texture: image without pixels");
+    logWarning("cannot make texture: image without pixels");
     return false;
   }
   const int bpp = image->getBytesPerPixel();
@@ -130,7 +130,7 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
   if (format == PixelFormat::AUTO) format = alpha ? defaultAlphaFormat() : PixelFormat::RGB888;
   GLFormat gl{};
   if (!glFormatFor(format, &gl)) {
-    log("cannot make texture: unknown pixel format");
+    logWarning("cannot make texture: unknown pixel format");
     return false;
   }
   std::vector<uint8_t> converted;
@@ -153,27 +153,27 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
                              int pixelsHigh, const Size& contentSize) {
   GLFormat gl{};
   if (!glFormatFor(format, &gl)) {
-    log("cannot make texture: unknown pixel format");
+    logWarning("cannot make texture: unknown pixel format");
     return false;
   }
   if (pixelsWide <= 0 || pixelsHigh <= 0) {
-    log("cannot make texture: size %d x %d", pixelsWide, pixelsHigh);
+    logWarning("cannot make texture: size %d x %d", pixelsWide, pixelsHigh);
     return false;
   }
   size_t rowBytes = static_cast<size_t>(pixelsWide) * static_cast<size_t>(gl.bytesPerPixel);
   if (data && dataLen < rowBytes * static_cast<size_t>(pixelsHigh)) {
-    log("cannot make texture: %zu bytes for %d x %d %s", dataLen, pixelsWide, pixelsHigh,
+    logWarning("cannot make texture: %zu bytes for %d x %d %s", dataLen, pixelsWide, pixelsHigh,
         getStringForFormat(format));
     return false;
   }
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (maxSize <= 0) {
-    log("cannot make texture: no GL context");
+    logWarning("cannot make texture: no GL context");
     return false;
   }
   if (pixelsWide > maxSize || pixelsHigh > maxSize) {
-    log("cannot make texture: %d x %d is larger than the GL limit %d", pixelsWide, pixelsHigh, maxSize);
+    logWarning("cannot make texture: %d x %d is larger than the GL limit %d", pixelsWide, pixelsHigh, maxSize);
     return false;
   }
   Renderer::flushAllUsing(this);
@@ -182,7 +182,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
   }
   glGenTextures(1, &_name);
   if (!_name) {
-    log("cannot make texture: glGenTextures failed");
+    logWarning("cannot make texture: glGenTextures failed");
     return false;
   }
   _generation = GLView::getContextGeneration();
@@ -193,7 +193,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   GLenum err = glGetError();
   if (err != GL_NO_ERROR) {
-    log("cannot make texture: glTexImage2D failed (0x%04X)", static_cast<unsigned>(err));
+    logWarning("cannot make texture: glTexImage2D failed (0x%04X)", static_cast<unsigned>(err));
     releaseName();
     return false;
   }
@@ -215,7 +215,7 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
   if (!_name || !data || !glFormatFor(_format, &gl)) return false;
   if (offsetX < 0 || offsetY < 0 || width <= 0 || height <= 0 || offsetX + width > _pixelsWide ||
       offsetY + height > _pixelsHigh) {
-    log("texture update %d,%d %d x %d outside %d x %d", offsetX, offsetY, width, height, _pixelsWide, _pixelsHigh);
+    logWarning("texture update %d,%d %d x %d outside %d x %d", offsetX, offsetY, width, height, _pixelsWide, _pixelsHigh);
     return false;
   }
   Renderer::flushAllUsing(this);
@@ -262,7 +262,7 @@ void Texture2D::setTexParameters(GLenum minFilter, GLenum magFilter, GLenum wrap
 bool Texture2D::generateMipmap() {
   if (!_name) return false;
   if (!isPowerOfTwo()) {
-    log("texture %d x %d: mipmaps need power-of-two sizes", _pixelsWide, _pixelsHigh);
+    logWarning("texture %d x %d: mipmaps need power-of-two sizes", _pixelsWide, _pixelsHigh);
     return false;
   }
   Renderer::flushAllUsing(this);

@@ -48,7 +48,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   RefPtr<Texture2D> texture(new Texture2D());
   texture->release();
   if (!texture->initWithImage(image.get())) {
-    log("cannot make texture of %s", path.c_str());
+    logWarning("cannot make texture of %s", path.c_str());
     return nullptr;
   }
   _textures[full] = texture;
@@ -60,7 +60,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
   }
   if (!image) {
-    log("cannot make texture %s: no image", key.c_str());
+    logWarning("cannot make texture %s: no image", key.c_str());
     return nullptr;
   }
   RefPtr<Texture2D> texture(new Texture2D());

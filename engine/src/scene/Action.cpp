@@ -69,7 +69,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   }
   auto& list = it->second.actions;
   if (std::find(list.begin(), list.end(), action) != list.end()) {
-    log("engine: an action can run only once at a time");
+    logWarning("engine: an action can run only once at a time");
     return;
   }
   action->retain();

@@ -167,9 +167,9 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     if (!logged) {
       logged = true;
       if (bits <= 0)
-        log("clipping node: the target has no stencil buffer, children drawn unclipped");
+        logWarning("clipping node: the target has no stencil buffer, children drawn unclipped");
       else
-        log("clipping node: more nested clipping nodes than %d stencil bits, children drawn unclipped", bits);
+        logWarning("clipping node: more nested clipping nodes than %d stencil bits, children drawn unclipped", bits);
     }
     visitChildren(renderer, flags);
     return;

@@ -37,11 +37,11 @@ void Director::resume() {
 
 void Director::runWithScene(Scene* scene) {
   if (!scene) {
-    log("engine: runWithScene needs a scene");
+    logWarning("engine: runWithScene needs a scene");
     return;
   }
   if (_runningScene || !_sceneStack.empty()) {
-    log("engine: a scene is already running; use replaceScene");
+    logWarning("engine: a scene is already running; use replaceScene");
     replaceScene(scene);
     return;
   }
@@ -52,7 +52,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   if (!scene) {
-    log("engine: replaceScene needs a scene");
+    logWarning("engine: replaceScene needs a scene");
     return;
   }
   if (_sceneStack.empty()) {
@@ -79,7 +79,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
   if (!scene) {
-    log("engine: pushScene needs a scene");
+    logWarning("engine: pushScene needs a scene");
     return;
   }
   _sendCleanupToScene = false;

@@ -26,7 +26,7 @@ DrawNode* DrawNode::create() { return createObject<DrawNode>(); }
 
 bool DrawNode::room(size_t vertices) {
   if (_vertices.size() + vertices <= kMaxVertices) return true;
-  log("draw node: more than %zu vertices, shape dropped", kMaxVertices);
+  logWarning("draw node: more than %zu vertices, shape dropped", kMaxVertices);
   return false;
 }
 
@@ -109,7 +109,7 @@ void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color
 void DrawNode::drawSolidPoly(const Vec2* vertices, unsigned count, const Color4F& fillColor, float borderWidth,
                              const Color4F& borderColor) {
   if (!vertices || count < 3) {
-    log("draw node: a polygon needs at least 3 vertices");
+    logWarning("draw node: a polygon needs at least 3 vertices");
     return;
   }
   if (fillColor.a > 0) {

@@ -80,11 +80,11 @@ EventDispatcher::~EventDispatcher() {
 
 bool EventDispatcher::canRegister(EventListener* l) const {
   if (l->_registered) {
-    log("engine: the listener is already registered; clone it to use it twice");
+    logWarning("engine: the listener is already registered; clone it to use it twice");
     return false;
   }
   if (!l->checkAvailable()) {
-    log("engine: the listener has no callback and is ignored");
+    logWarning("engine: the listener has no callback and is ignored");
     return false;
   }
   return true;
@@ -92,7 +92,7 @@ bool EventDispatcher::canRegister(EventListener* l) const {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
   if (!l || !node) {
-    log("engine: addEventListenerWithSceneGraphPriority needs a listener and a node");
+    logWarning("engine: addEventListenerWithSceneGraphPriority needs a listener and a node");
     return;
   }
   if (!canRegister(l)) return;
@@ -108,7 +108,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
   if (!l) return;
   if (priority == 0) {
-    log("engine: fixed priority 0 is for scene-graph listeners; using 1");
+    logWarning("engine: fixed priority 0 is for scene-graph listeners; using 1");
     priority = 1;
   }
   if (!canRegister(l)) return;

@@ -40,7 +40,7 @@ GridBase::~GridBase() { releaseTarget(); }
 bool GridBase::initWithSize(const Size& gridSize, const Rect& rect) {
   _screen = Director::getInstance()->getWinSize();
   if (_screen.width <= 0 || _screen.height <= 0) {
-    log("grid: no screen to cover");
+    logWarning("grid: no screen to cover");
     return false;
   }
   _columns = std::max(1, static_cast<int>(std::lround(gridSize.width)));
@@ -59,7 +59,7 @@ bool GridBase::sameShapeAs(const GridBase* other) const {
 bool GridBase::cellInRange(const Vec2& pos, int maxX, int maxY, const char* what) const {
   int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
   if (pos.x >= 0 && pos.y >= 0 && x <= maxX && y <= maxY) return true;
-  log("grid: %s (%g, %g) outside a %d x %d grid", what, pos.x, pos.y, _columns, _rows);
+  logWarning("grid: %s (%g, %g) outside a %d x %d grid", what, pos.x, pos.y, _columns, _rows);
   return false;
 }
 
@@ -89,7 +89,7 @@ bool GridBase::ensureTarget() {
   auto* texture = new (std::nothrow) Texture2D();
   if (!texture || !texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, w, h, _screen)) {
     delete texture;
-    log("grid: cannot make a %d x %d capture texture", w, h);
+    logWarning("grid: cannot make a %d x %d capture texture", w, h);
     _failed = true;
     return false;
   }
@@ -108,7 +108,7 @@ bool GridBase::ensureTarget() {
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    log("grid: capture framebuffer incomplete (0x%04X)", static_cast<unsigned>(status));
+    logWarning("grid: capture framebuffer incomplete (0x%04X)", static_cast<unsigned>(status));
     releaseTarget();
     _failed = true;
     return false;
@@ -132,7 +132,7 @@ void GridBase::releaseTarget() {
 
 bool GridBase::beforeDraw(Renderer* renderer) {
   if (_capturing) {
-    log("grid: already capturing; a grid cannot draw into itself");
+    logWarning("grid: already capturing; a grid cannot draw into itself");
     return false;
   }
   if (!renderer || !ensureTarget()) return false;
@@ -219,7 +219,7 @@ Grid3D* Grid3D::create(const Size& gridSize, const Rect& rect) { return makeGrid
 bool Grid3D::buildMesh() {
   size_t count = static_cast<size_t>(_columns + 1) * static_cast<size_t>(_rows + 1);
   if (count > kMaxMeshVertices) {
-    log("grid: %d x %d cells are too many for one mesh", _columns, _rows);
+    logWarning("grid: %d x %d cells are too many for one mesh", _columns, _rows);
     return false;
   }
   _original.resize(count);
@@ -284,7 +284,7 @@ TiledGrid3D* TiledGrid3D::create(const Size& gridSize, const Rect& rect) {
 bool TiledGrid3D::buildMesh() {
   size_t tiles = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
   if (tiles * 4 > kMaxMeshVertices) {
-    log("grid: %d x %d tiles are too many for one mesh", _columns, _rows);
+    logWarning("grid: %d x %d tiles are too many for one mesh", _columns, _rows);
     return false;
   }
   _original.resize(tiles);
@@ -365,7 +365,7 @@ void NodeGrid::setGrid(GridBase* grid) { setRetained(_grid, grid); }
 
 void NodeGrid::setTarget(Node* target) {
   if (target == this) {
-    log("grid: a grid node cannot be its own target");
+    logWarning("grid: a grid node cannot be its own target");
     return;
   }
   setRetained(_target, target);

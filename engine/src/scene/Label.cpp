@@ -45,7 +45,7 @@ FT_Library freetype() {
   static FT_Library library = [] {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
-      log("label: FreeType cannot start");
+      logWarning("label: FreeType cannot start");
       lib = nullptr;
     }
     return lib;
@@ -87,11 +87,11 @@ std::shared_ptr<Label::Font> loadFont(const std::string& fontFile, float size) {
   font->data = data;
   if (FT_New_Memory_Face(lib, data->data(), static_cast<FT_Long>(data->size()), 0, &font->face) != 0) {
     font->face = nullptr;
-    log("label: cannot read the font %s", fontFile.c_str());
+    logWarning("label: cannot read the font %s", fontFile.c_str());
     return nullptr;
   }
   if (FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(pixels)) != 0) {
-    log("label: the font %s has no size %d", fontFile.c_str(), pixels);
+    logWarning("label: the font %s has no size %d", fontFile.c_str(), pixels);
     return nullptr;
   }
   const FT_Size_Metrics& m = font->face->size->metrics;

@@ -232,15 +232,15 @@ void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->_tag
 
 bool Node::canAdopt(const Node* child) const {
   if (!child) {
-    log("engine: addChild with a null child ignored");
+    logWarning("engine: addChild with a null child ignored");
     return false;
   }
   if (child->_parent) {
-    log("engine: addChild of a node that already has a parent ignored");
+    logWarning("engine: addChild of a node that already has a parent ignored");
     return false;
   }
   if (child == this) {
-    log("engine: a node cannot be its own child");
+    logWarning("engine: a node cannot be its own child");
     return false;
   }
   return true;
@@ -300,7 +300,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 
 void Node::removeChildByTag(int tag, bool cleanup) {
   if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
-  else log("engine: removeChildByTag(tag = %d): child not found", tag);
+  else logWarning("engine: removeChildByTag(tag = %d): child not found", tag);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
@@ -435,7 +435,7 @@ void Node::visit() {
 
 Action* Node::runAction(Action* action) {
   if (!action) {
-    log("engine: runAction with a null action ignored");
+    logWarning("engine: runAction with a null action ignored");
     return nullptr;
   }
   getActionManager()->addAction(action, this, !_running);

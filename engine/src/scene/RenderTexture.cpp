@@ -68,11 +68,11 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
                                            GLuint depthStencilFormat) {
   if (!Node::init()) return false;
   if (width <= 0 || height <= 0) {
-    log("render texture: cannot make %d x %d", width, height);
+    logWarning("render texture: cannot make %d x %d", width, height);
     return false;
   }
   if (!isColorRenderable(format)) {
-    log("render texture: pixel format %s cannot be drawn into", Texture2D::getStringForFormat(format));
+    logWarning("render texture: pixel format %s cannot be drawn into", Texture2D::getStringForFormat(format));
     return false;
   }
   _width = width;
@@ -100,7 +100,7 @@ bool RenderTexture::createGLObjects(const void* pixels) {
   size_t bytes = static_cast<size_t>(_width) * _height * Texture2D::getBitsPerPixelForFormat(_pixelFormat) / 8;
   Size size(static_cast<float>(_width), static_cast<float>(_height));
   if (!_texture->initWithData(pixels, pixels ? bytes : 0, _pixelFormat, _width, _height, size)) {
-    log("render texture: cannot make the %d x %d texture", _width, _height);
+    logWarning("render texture: cannot make the %d x %d texture", _width, _height);
     return false;
   }
   // Sprites draw premultiplied colours into it.
@@ -135,7 +135,7 @@ bool RenderTexture::createGLObjects(const void* pixels) {
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   bool ok = status == GL_FRAMEBUFFER_COMPLETE;
   if (!ok) {
-    log("render texture: framebuffer incomplete (0x%04X) for %d x %d %s", static_cast<unsigned>(status), _width,
+    logWarning("render texture: framebuffer incomplete (0x%04X) for %d x %d %s", static_cast<unsigned>(status), _width,
         _height, Texture2D::getStringForFormat(_pixelFormat));
   } else if (!pixels) {
     // A new render texture is fully transparent.
@@ -190,7 +190,7 @@ void RenderTexture::setSprite(Sprite* sprite) {
 
 void RenderTexture::begin() {
   if (!_FBO) {
-    log("render texture: begin without a framebuffer");
+    logWarning("render texture: begin without a framebuffer");
     return;
   }
   retain();  // alive until end() has drawn
@@ -260,7 +260,7 @@ void RenderTexture::clearTarget(GLbitfield mask, const Color4F& color, float dep
 
 void RenderTexture::end() {
   if (!_begun) {
-    log("render texture: end without begin");
+    logWarning("render texture: end without begin");
     return;
   }
   Renderer* r = renderer();
@@ -338,11 +338,11 @@ void RenderTexture::onExit() {
 
 Image* RenderTexture::readBack(bool flipImage) {
   if (!_FBO || !_texture) {
-    log("render texture: nothing to read");
+    logWarning("render texture: nothing to read");
     return nullptr;
   }
   if (_pixelFormat != Texture2D::PixelFormat::RGBA8888)
-    log("render texture: reading a %s texture back as RGBA8888", Texture2D::getStringForFormat(_pixelFormat));
+    logWarning("render texture: reading a %s texture back as RGBA8888", Texture2D::getStringForFormat(_pixelFormat));
   Renderer* r = renderer();
   r->flush();
   GLint previous = 0;
@@ -357,7 +357,7 @@ Image* RenderTexture::readBack(bool flipImage) {
   GLenum err = glGetError();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (err != GL_NO_ERROR) {
-    log("render texture: glReadPixels failed (0x%04X)", static_cast<unsigned>(err));
+    logWarning("render texture: glReadPixels failed (0x%04X)", static_cast<unsigned>(err));
     return nullptr;
   }
   if (flipImage) {
@@ -380,7 +380,7 @@ Image* RenderTexture::newImage(bool flipImage) { return readBack(flipImage); }
 
 bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA) {
   if (fileName.empty()) {
-    log("render texture: no file name to save to");
+    logWarning("render texture: no file name to save to");
     return false;
   }
   FileUtils* fu = FileUtils::getInstance();
@@ -408,7 +408,7 @@ void RenderTexture::onForeground() {
     _FBO = _depthRenderBuffer = _stencilRenderBuffer = 0;
     const void* pixels = nullptr;
     if (image && _pixelFormat == Texture2D::PixelFormat::RGBA8888) pixels = image->getData();
-    if (!createGLObjects(pixels)) log("render texture: could not be made again after the context was lost");
+    if (!createGLObjects(pixels)) logWarning("render texture: could not be made again after the context was lost");
   }
   if (image) image->release();
 }

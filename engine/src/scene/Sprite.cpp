@@ -91,7 +91,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    log("sprite: no sprite frame");
+    logWarning("sprite: no sprite frame");
     return false;
   }
   if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
@@ -216,7 +216,7 @@ void Sprite::setFlippedY(bool flipped) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    log("sprite: no sprite frame");
+    logWarning("sprite: no sprite frame");
     return;
   }
   _unflippedOffsetPositionFromCenter = frame->getOffset();

@@ -35,7 +35,7 @@ SpriteFrame::~SpriteFrame() {
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize) {
   if (!texture) {
-    log("sprite frame: no texture");
+    logWarning("sprite frame: no texture");
     return false;
   }
   setRetained(_texture, texture);
@@ -53,7 +53,7 @@ SpriteFrame* SpriteFrame::clone() const {
 namespace {
 
 SpriteFrame* defaultLookup(const std::string& name) {
-  log("sprite frame not found: %s", name.c_str());
+  logWarning("sprite frame not found: %s", name.c_str());
   return nullptr;
 }
 

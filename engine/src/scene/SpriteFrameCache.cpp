@@ -39,7 +39,7 @@ std::string resolvePlist(const std::string& plist) {
 const ValueMap* framesOf(const ValueMap& dict, const std::string& plist) {
   const Value& frames = field(dict, "frames");
   if (frames.getType() != Value::Type::MAP) {
-    log("malformed atlas: %s (no frames)", plist.c_str());
+    logWarning("malformed atlas: %s (no frames)", plist.c_str());
     return nullptr;
   }
   return &frames.asValueMap();
@@ -95,7 +95,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
   if (!texture) {
-    log("sprite frames of %s: no texture", plist.c_str());
+    logWarning("sprite frames of %s: no texture", plist.c_str());
     return false;
   }
   std::string full = resolvePlist(plist);
@@ -120,7 +120,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& fu
     float spanH = rotated ? rect.size.width : rect.size.height;
     if (rect.size.width <= 0 || rect.size.height <= 0 || rect.origin.x < 0 || rect.origin.y < 0 ||
         rect.origin.x + spanW > sheetW || rect.origin.y + spanH > sheetH) {
-      log("atlas %s: frame %s has no usable rectangle in the sheet, left out", plist.c_str(), name.c_str());
+      logWarning("atlas %s: frame %s has no usable rectangle in the sheet, left out", plist.c_str(), name.c_str());
       continue;
     }
     Vec2 offset = pointFromString(field(f, "offset").asString());
@@ -140,7 +140,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
   if (!frame) {
-    log("sprite frame cache: no frame to add as %s", name.c_str());
+    logWarning("sprite frame cache: no frame to add as %s", name.c_str());
     return;
   }
   _frames[name] = Entry{frame, ""};
@@ -148,7 +148,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
   SpriteFrame* frame = findSpriteFrameByName(name);
-  if (!frame) log("sprite frame not found: %s", name.c_str());
+  if (!frame) logWarning("sprite frame not found: %s", name.c_str());
   return frame;
 }
 

@@ -46,11 +46,11 @@ void PageView::addPage(Widget* page) { insertPage(page, static_cast<int>(_pages.
 
 void PageView::insertPage(Widget* page, int index) {
   if (!page) {
-    log("page view: a null page is ignored");
+    logWarning("page view: a null page is ignored");
     return;
   }
   if (page->getParent()) {
-    log("page view: a page that already has a parent is ignored");
+    logWarning("page view: a page that already has a parent is ignored");
     return;
   }
   size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(_pages.size())));

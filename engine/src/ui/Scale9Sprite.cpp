@@ -63,7 +63,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
   if (frame)
     setSpriteFrame(frame);
   else
-    log("scale9 sprite: no sprite frame");
+    logWarning("scale9 sprite: no sprite frame");
   setCapInsets(capInsets);
   return true;
 }
@@ -74,7 +74,7 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& 
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    log("scale9 sprite: no sprite frame");
+    logWarning("scale9 sprite: no sprite frame");
     return;
   }
   setTexture(frame->getTexture(), frame->getRect(), frame->isRotated());

@@ -171,7 +171,7 @@ void TableView::updateCellAtIndex(ssize_t idx) {
   if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
   RefPtr<TableViewCell> cell(_dataSource->tableCellAtIndex(this, idx));
   if (!cell) {
-    log("table view: the data source gave no cell for index %zd", idx);
+    logWarning("table view: the data source gave no cell for index %zd", idx);
     return;
   }
   // A cell given twice, or taken from the queue without dequeueCell.
@@ -204,7 +204,7 @@ void TableView::insertCellAtIndex(ssize_t idx) {
   if (!_loaded) return;
   ssize_t count = cellCount();
   if (idx < 0 || idx >= count) {
-    log("table view: no cell to insert at index %zd of %zd", idx, count);
+    logWarning("table view: no cell to insert at index %zd of %zd", idx, count);
     return;
   }
   for (auto& cell : _cellsUsed)
@@ -217,7 +217,7 @@ void TableView::removeCellAtIndex(ssize_t idx) {
   if (!_loaded) return;
   ssize_t count = cellCount();
   if (idx < 0 || idx > count) {
-    log("table view: no cell to remove at index %zd of %zd", idx, count + 1);
+    logWarning("table view: no cell to remove at index %zd of %zd", idx, count + 1);
     return;
   }
   if (TableViewCell* cell = cellAtIndex(idx)) moveCellOutOfSight(cell);

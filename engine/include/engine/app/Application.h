@@ -31,6 +31,8 @@ class Application {
   // (or with SNACK_HEADLESS=1) the view renders offscreen.
   struct Options {
     Size frameSize{640, 960};
+    // The window's title; empty: the GL view's name.
+    std::string windowTitle;
     bool headless = false;
     // Stop after this many frames (0 = until the game ends or the window closes).
     unsigned long maxFrames = 0;

@@ -317,6 +317,7 @@ class Armature : public Node {
  private:
   friend class ArmatureAnimation;
   void updateContentSize();
+  std::vector<bool> chainsEndingAtTheRoot(const std::vector<Bone*>& bones) const;
 
   std::shared_ptr<const ArmatureData> _data;
   RefPtr<ArmatureAnimation> _animation;

@@ -108,7 +108,8 @@ class AudioEngine {
 
  private:
   AudioEngine() = default;
-  ~AudioEngine() = default;
+  // The instance lives until the process ends: what end() frees goes then.
+  ~AudioEngine() { end(); }
 
   enum class State { Closed, Open, Failed };
   struct Voice {

@@ -77,7 +77,10 @@ class ParticleSystem : public Node {
   void setDuration(float seconds) { _duration = seconds; }
   float getDuration() const { return _duration; }
   // Room for particles; live ones beyond the new total are dropped.
+  // At most kMaxTotalParticles (a bad definition must not take all memory):
+  // more is logged and bounded; fewer than 0 is 0.
   void setTotalParticles(int count);
+  static constexpr int kMaxTotalParticles = 16384;
   int getTotalParticles() const { return _totalParticles; }
   // Particles per second.
   void setEmissionRate(float rate) { _emissionRate = rate < 0 ? 0 : rate; }

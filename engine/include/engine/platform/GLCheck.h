@@ -11,7 +11,7 @@
   do {                                                                                      \
     GLenum engineGlError_ = glGetError();                                                   \
     if (engineGlError_ != GL_NO_ERROR) {                                                    \
-      ::engine::log("OpenGL error 0x%04X in %s %s %d\n", static_cast<unsigned>(engineGlError_), \
+      ::engine::logError("OpenGL error 0x%04X in %s %s %d\n", static_cast<unsigned>(engineGlError_), \
                     __FILE__, fnName, __LINE__);                                            \
     }                                                                                       \
   } while (0)

@@ -112,6 +112,10 @@ class GLView : public Ref {
 
   const std::string& getViewName() const { return _viewName; }
   bool isHeadless() const { return _headless; }
+  // What the window's title bar shows (the view name until set); headless
+  // views keep it too.
+  void setWindowTitle(const std::string& title);
+  const std::string& getWindowTitle() const { return _windowTitle.empty() ? _viewName : _windowTitle; }
 
   // Frame size in pixels. Setting it resizes the screen framebuffer (or the
   // window) and fits the design area again with the current policy.
@@ -195,6 +199,7 @@ class GLView : public Ref {
   int touchIdForFinger(long long fingerId, bool create);
 
   std::string _viewName;
+  std::string _windowTitle;
   bool _headless = true;
   bool _ready = false;
   std::unique_ptr<Platform> _platform;

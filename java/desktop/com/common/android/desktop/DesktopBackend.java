@@ -70,7 +70,7 @@ final class DesktopBackend implements HostBackend {
                 log("message: " + args[0]);
                 return null;
             case "MoreGamesJni.init":
-                log("more games prepared");
+                debug("more games prepared");
                 return null;
             case "MoreGamesJni.show":
                 log("more-games page asked for (animation " + args[0] + ")");
@@ -118,7 +118,7 @@ final class DesktopBackend implements HostBackend {
 
     /** The answer comes from a thread of the host's, as on a phone; it is handed over before this returns. */
     private void grant(int requestCode) {
-        log("permissions granted for request " + requestCode);
+        debug("permissions granted for request " + requestCode);
         Thread answer = new Thread(() -> activity.permission.reportGranted(requestCode, true), "host-permissions");
         answer.start();
         try {
@@ -138,7 +138,26 @@ final class DesktopBackend implements HostBackend {
         }
     }
 
+    // Levels as the game's log counts them.
+    private static final int DEBUG = 3;
+    private static final int INFO = 4;
+
+    /** Bound by the desktop game to its log; without it the lines go to stderr. */
+    private static native void nativeLog(int level, String line);
+
     private static void log(String line) {
-        System.err.println("[host] " + line);
+        write(INFO, line);
+    }
+
+    private static void debug(String line) {
+        write(DEBUG, line);
+    }
+
+    private static void write(int level, String line) {
+        try {
+            nativeLog(level, line);
+        } catch (UnsatisfiedLinkError e) {
+            System.err.println("[host] " + line);
+        }
     }
 }
