@@ -15,6 +15,7 @@ PACKAGES=(
   lame
   python3-cairo python3-pil python3-yaml espeak-ng sox fonts-eurofurence
   fonts-dejavu-core
+  xvfb xauth
 )
 if [[ -n "${EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$EXTRA_PACKAGES"
