@@ -154,13 +154,21 @@ static void BM_FrameOfParticles(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfParticles)->Arg(500)->Unit(benchmark::kMillisecond);
 
-static void BM_TransparentShareOfAScreen(benchmark::State& state) {
-  testing_support::TestApp app;
+namespace {
+// A full-screen render texture, its left half covered. Retained.
+MyRenderTexture* halfCoveredScreen() {
   MyRenderTexture* rt = MyRenderTexture::create(640, 960);
   rt->retain();
   rt->beginWithClear(0, 0, 0, 0);
   LayerColor::create(Color4B(255, 255, 255, 255), 320, 960)->visit();
   rt->end();
+  return rt;
+}
+}  // namespace
+
+static void BM_TransparentShareOfAScreen(benchmark::State& state) {
+  testing_support::TestApp app;
+  MyRenderTexture* rt = halfCoveredScreen();
   for (auto _ : state) benchmark::DoNotOptimize(rt->getPercentageTransparent());
   rt->release();
 }
@@ -170,11 +178,7 @@ BENCHMARK(BM_TransparentShareOfAScreen)->Unit(benchmark::kMillisecond);
 // from the same render texture, then only copied.
 static void BM_ReadBackOfAScreen(benchmark::State& state) {
   testing_support::TestApp app;
-  MyRenderTexture* rt = MyRenderTexture::create(640, 960);
-  rt->retain();
-  rt->beginWithClear(0, 0, 0, 0);
-  LayerColor::create(Color4B(255, 255, 255, 255), 320, 960)->visit();
-  rt->end();
+  MyRenderTexture* rt = halfCoveredScreen();
   std::vector<unsigned char> bytes(640 * 960 * 4);
   for (auto _ : state) {
     rt->begin();
