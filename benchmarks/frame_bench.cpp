@@ -1,13 +1,31 @@
-// What a frame costs on the software GL of the test machines: a screen of
-// sprites, a busy particle system, and the eating stage's transparent-pixel
-// count over a full-screen render texture.
+// What a frame costs on the software GL of the test machines (headless):
+// a screen of sprites, moving sprites, a busy particle system, a frame of the
+// home scene, a bite on the share scene after many bites, and the eating
+// stage's transparent-pixel count over a full-screen render texture beside a
+// plain read-back and copy of the same bytes. See README.md.
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "ColorBox.h"
 #include "Depends/Extension/MyRenderTexture.h"
+#include "MovingSprites.h"
 #include "TestApp.h"
+#include "app/GameDataManager.h"
+#include "app/GameDefines.h"
+#include "app/RWVisibleRect.h"
+#include "app/SceneManager.h"
+#include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "scenes/DecorateManager.h"
+#include "scenes/HomeScene.h"
+#include "scenes/ShareScene.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -46,6 +64,81 @@ static void BM_FrameOfSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+namespace {
+// A frame ticked and finished: the software rasteriser's work is counted too.
+void finishedFrame(testing_support::TestApp& app) {
+  app.tick();
+  glFinish();
+}
+
+void setUpGameScreen(testing_support::TestApp& app) {
+  RWVisibleRect::setupVisibleRect(640, 960);
+  visibleSize = app.director()->getVisibleSize();
+}
+}  // namespace
+
+// Every sprite moved every frame, as in the windowed figures (window_bench.cpp).
+static void BM_FrameOfMovingSprites(benchmark::State& state) {
+  testing_support::TestApp app;
+  app.director()->runWithScene(bench::MovingSpritesScene::make(static_cast<int>(state.range(0))));
+  finishedFrame(app);
+  for (auto _ : state) finishedFrame(app);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameOfMovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_FrameOfTheHomeScene(benchmark::State& state) {
+  testing_support::TestApp app;
+  setUpGameScreen(app);
+  app.director()->runWithScene(HomeScene::scene());
+  app.tickSeconds(6);  // past the intro: the cart, the buttons and their idle animations
+  for (auto _ : state) finishedFrame(app);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameOfTheHomeScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One bite (touch down, frame, touch up, frame) on the regular snack after
+// state.range(0) bites. The bites land on a few spots, so the snack is never
+// finished and every bite does the whole work: the bite mask drawn into the
+// edible picture, its particles, and the eaten share measured every fifth.
+static void BM_BiteOnTheShareScene(benchmark::State& state) {
+  testing_support::TestApp app;
+  setUpGameScreen(app);
+  SingleTon<GameDataManager>::getInstance()->packageStyle = PackageStyle::Regular;
+  engine::Scene* decoration = engine::Scene::create();
+  engine::Layer* foodLayer = engine::Layer::create();
+  decoration->addChild(foodLayer);
+  app.director()->runWithScene(decoration);
+  app.tick(2);
+  auto* holder = DecorateManager::getInstance();
+  holder->reset();
+  holder->initWithParent(foodLayer, 0);
+  const engine::Rect snack(170, 430, 300, 100);
+  holder->addDecoration(testing_support::ColorBox::make(snack.size, engine::Color4B(220, 160, 60, 255)),
+                        DecorationLayerType::FoodEatable, "bun", snack.origin, 0);
+  SceneManager::pushTheScene<ShareScene>(0);
+  app.tickSeconds(3);
+  const engine::Vec2 spots[] = {snack.origin + engine::Vec2(40, 50), snack.origin + engine::Vec2(150, 50),
+                                snack.origin + engine::Vec2(260, 50)};
+  int bites = 0;
+  auto bite = [&] {
+    app.tap(spots[bites++ % 3]);
+    glFinish();
+  };
+  for (int i = 0; i < state.range(0); ++i) {
+    bite();
+    app.tickSeconds(0.25f);  // a child's pace: earlier bites' particles come and go
+  }
+  for (auto _ : state) {
+    bite();
+    state.PauseTiming();
+    app.tickSeconds(0.25f);
+    state.ResumeTiming();
+  }
+  holder->reset();
+}
+BENCHMARK(BM_BiteOnTheShareScene)->Arg(0)->Arg(50)->Arg(200)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_FrameOfParticles(benchmark::State& state) {
   testing_support::TestApp app;
   Scene* scene = Scene::create();
@@ -61,16 +154,66 @@ static void BM_FrameOfParticles(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfParticles)->Arg(500)->Unit(benchmark::kMillisecond);
 
-static void BM_TransparentShareOfAScreen(benchmark::State& state) {
-  testing_support::TestApp app;
+namespace {
+// A full-screen render texture, its left half covered. Retained.
+MyRenderTexture* halfCoveredScreen() {
   MyRenderTexture* rt = MyRenderTexture::create(640, 960);
   rt->retain();
   rt->beginWithClear(0, 0, 0, 0);
   LayerColor::create(Color4B(255, 255, 255, 255), 320, 960)->visit();
   rt->end();
+  return rt;
+}
+}  // namespace
+
+static void BM_TransparentShareOfAScreen(benchmark::State& state) {
+  testing_support::TestApp app;
+  MyRenderTexture* rt = halfCoveredScreen();
   for (auto _ : state) benchmark::DoNotOptimize(rt->getPercentageTransparent());
   rt->release();
 }
 BENCHMARK(BM_TransparentShareOfAScreen)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The limit for the count above: the same 640 x 960 RGBA bytes read back
+// from the same render texture, then only copied.
+static void BM_ReadBackOfAScreen(benchmark::State& state) {
+  testing_support::TestApp app;
+  MyRenderTexture* rt = halfCoveredScreen();
+  std::vector<unsigned char> bytes(640 * 960 * 4);
+  for (auto _ : state) {
+    rt->begin();
+    Renderer::getInstance()->flush();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 960, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    rt->end();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  rt->release();
+}
+BENCHMARK(BM_ReadBackOfAScreen)->Unit(benchmark::kMillisecond);
+
+static void BM_PlainCopyOfAScreen(benchmark::State& state) {
+  std::vector<unsigned char> from(640 * 960 * 4, 7), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainCopyOfAScreen)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  setLogToStderr(false);  // the game's own lines would bury the figures
+  // The game's scenes read the generated asset tree and write into a folder of their own.
+  FileUtils::getInstance()->setResourceRoot(SNACK_ASSET_ROOT);
+  const std::string dir = (std::filesystem::temp_directory_path() / "snack-benchmarks").string();
+  std::filesystem::create_directories(dir);
+  FileUtils::getInstance()->setWritablePath(dir + "/");
+  UserDefault::resetInstanceForPath(dir + "/UserDefault.plist");
+  setenv("SNACK_URL_RECORD_ONLY", "1", 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -16,6 +16,7 @@ PACKAGES=(
   python3-cairo python3-pil python3-yaml espeak-ng sox fonts-eurofurence
   fonts-dejavu-core
   clang libclang-rt-dev
+  xvfb xauth
 )
 if [[ -n "${EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$EXTRA_PACKAGES"

@@ -317,3 +317,45 @@ TEST_F(RendererTest, ReadPixelsGivesTopDownPremultipliedImages) {
   EXPECT_EQ(r->readPixels(0, 0, 0, 4), nullptr);
   EXPECT_EQ(logs.lines().size(), 1u);
 }
+
+TEST_F(RendererTest, RunsOfQuadsAndMeshesKeepTheirOrderAndPlaces) {
+  // Quads draw from shared indices with their own vertex start; a mesh that
+  // joins a run of quads takes the run's indices along. Each step overdraws
+  // the one before at a known place, so a wrong index or start shows.
+  V3F_C4B_T2F tri[3] = {{{0, 0, 0}, Color4B::WHITE, {0, 0}}, {{40, 0, 0}, Color4B::WHITE, {0, 0}},
+                        {{0, 40, 0}, Color4B::WHITE, {0, 0}}};
+  const uint16_t idx[] = {0, 1, 2};
+  quad({0, 0, 10, 10}, red);
+  quad({100, 0, 10, 10}, red);
+  r->drawTriangles(tri, 3, idx, 3, Mat4::translation(200, 0, 0), red, nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
+  quad({300, 0, 10, 10}, red);
+  quad({400, 0, 10, 10}, green);  // a run of its own after the mixed one
+  r->drawTriangles(tri, 3, idx, 3, Mat4::translation(400, 0, 0), green, nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
+  quad({500, 0, 10, 10}, nullptr);
+  r->flush();
+  EXPECT_EQ(r->getDrawCalls(), 3u);
+  for (int x : {5, 105, 205, 305}) EXPECT_TRUE(near(pixelAt(x, 5), Color4B(255, 0, 0, 255), 0)) << x;
+  EXPECT_TRUE(near(pixelAt(430, 5), Color4B(0, 255, 0, 255), 0));
+  EXPECT_TRUE(near(pixelAt(505, 5), Color4B(255, 255, 255, 255), 0));
+  EXPECT_TRUE(near(pixelAt(150, 5), Color4B(0, 0, 0, 0), 0));
+}
+
+TEST_F(RendererTest, ASmallBatchAfterALargeOneDrawsOnlyItself) {
+  // The buffers keep their storage from the large batch; what the small one
+  // does not overwrite must not be drawn again.
+  std::vector<V3F_C4B_T2F_Quad> many;
+  for (int i = 0; i < 3000; ++i)
+    many.push_back(makeQuad(Rect(static_cast<float>(i % 60) * 10, 100 + static_cast<float>(i / 60) * 10, 10, 10),
+                            Color4B::WHITE));
+  r->drawQuads(many.data(), many.size(), Mat4::IDENTITY, green, nullptr, BlendFunc::DISABLE);
+  r->flush();
+  EXPECT_TRUE(near(pixelAt(595, 595), Color4B(0, 255, 0, 255), 0));
+  r->clear(Color4F(0, 0, 0, 0));
+  r->resetStats();
+  quad({0, 0, 10, 10}, red);
+  r->flush();
+  EXPECT_EQ(r->getDrawnTriangles(), 2u);
+  EXPECT_TRUE(near(pixelAt(5, 5), Color4B(255, 0, 0, 255), 0));
+  EXPECT_TRUE(near(pixelAt(595, 595), Color4B(0, 0, 0, 0), 0));
+  EXPECT_TRUE(near(pixelAt(15, 105), Color4B(0, 0, 0, 0), 0));
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
@@ -209,4 +212,154 @@ TEST(Scheduler, MainThreadQueueFromOtherThreads) {
   EXPECT_EQ(ran, 0);
   s.drainMainThreadQueue();
   EXPECT_EQ(ran, 100);
+}
+
+namespace {
+// The world transform worked out from scratch, ancestor by ancestor.
+Mat4 worldFromScratch(const Node* n) {
+  Mat4 t = n->getNodeToParentTransform();
+  for (const Node* p = n->getParent(); p; p = p->getParent()) t = p->getNodeToParentTransform() * t;
+  return t;
+}
+
+void expectSameTransform(const Mat4& a, const Mat4& b) {
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-3f) << "element " << i;
+}
+
+struct DrawRecorder : Node {
+  std::vector<Mat4> drawnWith;
+  void draw(Renderer*, const Mat4& transform, uint32_t) override { drawnWith.push_back(transform); }
+};
+}  // namespace
+
+TEST(Node, WorldTransformFollowsEveryChangeOfTheNodeOrItsAncestors) {
+  struct Case {
+    const char* name;
+    std::function<void(Node*)> change;
+  } cases[] = {
+      {"position", [](Node* n) { n->setPosition(33, -7); }},
+      {"position x", [](Node* n) { n->setPositionX(12); }},
+      {"position z", [](Node* n) { n->setPositionZ(4); }},
+      {"rotation", [](Node* n) { n->setRotation(30); }},
+      {"3D rotation", [](Node* n) { n->setRotation3D(Vec3(20, 40, 10)); }},
+      {"scale", [](Node* n) { n->setScale(1.5f); }},
+      {"scale x", [](Node* n) { n->setScaleX(-1); }},
+      {"scale y", [](Node* n) { n->setScaleY(0.25f); }},
+      {"skew x", [](Node* n) { n->setSkewX(15); }},
+      {"skew y", [](Node* n) { n->setSkewY(-10); }},
+      {"anchor", [](Node* n) { n->setAnchorPoint(Vec2(0.25f, 1)); }},
+      {"content size", [](Node* n) { n->setContentSize(Size(80, 30)); }},
+      {"ignore anchor", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+  };
+  for (const Case& c : cases) {
+    for (int level = 0; level < 3; ++level) {
+      SCOPED_TRACE(std::string(c.name) + " of " + (level == 0 ? "the node" : level == 1 ? "its parent" : "the root"));
+      RefPtr<Node> root = Node::create();
+      Node* parent = Node::create();
+      Node* node = Node::create();
+      root->addChild(parent);
+      parent->addChild(node);
+      for (Node* n : {root.get(), parent, node}) {
+        n->setContentSize(Size(40, 20));
+        n->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        n->setPosition(10, 20);
+        n->setRotation(15);
+      }
+      const Mat4 before = node->getNodeToWorldTransform();  // now kept
+      Node* changed = level == 0 ? node : level == 1 ? parent : root.get();
+      c.change(changed);
+      expectSameTransform(node->getNodeToWorldTransform(), worldFromScratch(node));
+      EXPECT_NE(std::vector<float>(before.m, before.m + 16),
+                std::vector<float>(node->getNodeToWorldTransform().m, node->getNodeToWorldTransform().m + 16));
+      // Hit tests go the other way through the same transform (in the plane).
+      if (std::string(c.name) != "3D rotation")
+        expectNear(node->convertToNodeSpace(node->convertToWorldSpace(Vec2(3, 4))), Vec2(3, 4));
+    }
+  }
+}
+
+TEST(Node, WorldTransformFollowsANewParent) {
+  RefPtr<Node> a = Node::create();
+  RefPtr<Node> b = Node::create();
+  a->setPosition(100, 0);
+  b->setPosition(0, 200);
+  RefPtr<Node> node = Node::create();
+  Node* child = Node::create();
+  node->addChild(child);
+  child->setPosition(1, 1);
+  a->addChild(node);
+  expectNear(child->convertToWorldSpace(Vec2::ZERO), Vec2(101, 1));
+  node->removeFromParent();
+  // Removed: its own space.
+  expectNear(child->convertToWorldSpace(Vec2::ZERO), Vec2(1, 1));
+  b->addChild(node);
+  expectNear(child->convertToWorldSpace(Vec2::ZERO), Vec2(1, 201));
+  // A parent set directly (render textures hold their sprite that way).
+  node->removeFromParent();
+  node->setParent(a.get());
+  expectNear(child->convertToWorldSpace(Vec2::ZERO), Vec2(101, 1));
+  node->setParent(nullptr);
+  expectNear(child->convertToWorldSpace(Vec2::ZERO), Vec2(1, 1));
+  // A parent that goes away while the child lives on.
+  auto* c = new Node();  // not autoreleased: its release below destroys it
+  c->setPosition(0, 50);
+  c->addChild(node);
+  expectNear(child->convertToWorldSpace(Vec2::ZERO), Vec2(1, 51));
+  c->release();
+  EXPECT_EQ(node->getParent(), nullptr);
+  expectNear(child->convertToWorldSpace(Vec2::ZERO), Vec2(1, 1));
+}
+
+TEST(Node, FlatTransformEqualsTheProductOfItsParts) {
+  // The pictures must not change by a bit: the multiplied-out form gives
+  // exactly what translation x rotation x scale x anchor offset gives.
+  struct Case {
+    float rotation, scaleX, scaleY;
+    Vec2 anchor;
+    bool ignoreAnchor;
+  } cases[] = {{0, 1, 1, {0, 0}, false},     {37, 1, 1, {0.5f, 0.5f}, false}, {-123.4f, 0.7f, 1.3f, {0.5f, 0.5f}, false},
+               {90, -1, 1, {0.2f, 0.9f}, false}, {0, 2.5f, 0.4f, {1, 0}, false},  {271, 1.1f, 1.1f, {0.5f, 0.5f}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    RefPtr<Node> n = Node::create();
+    n->setContentSize(Size(61, 37));
+    n->setAnchorPoint(c.anchor);
+    n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+    n->setPosition(123.25f, 456.75f);
+    n->setRotation(c.rotation);
+    n->setScale(c.scaleX, c.scaleY);
+    Vec2 origin = n->getPosition();
+    if (c.ignoreAnchor) origin += n->getAnchorPointInPoints();
+    Mat4 m = Mat4::translation(origin.x, origin.y, 0);
+    if (c.rotation != 0) m = m * Mat4::rotationZ(-degreesToRadians(c.rotation));
+    if (c.scaleX != 1 || c.scaleY != 1) m = m * Mat4::scaling(c.scaleX, c.scaleY, 1);
+    Vec2 ap = n->getAnchorPointInPoints();
+    if (!ap.isZero()) m = m * Mat4::translation(-ap.x, -ap.y, 0);
+    const Mat4& got = n->getNodeToParentTransform();
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(got.m[i] + 0.0f, m.m[i] + 0.0f) << "element " << i;
+    for (int i : {0, 1, 4, 5, 12, 13}) EXPECT_EQ(got.m[i] + 0.0f, m.m[i] + 0.0f) << "bit for bit, element " << i;
+  }
+}
+
+TEST(Node, AVisitUsesTheTransformItIsGivenEachTime) {
+  // The same node drawn in the scene and into a render texture's pass gets
+  // each pass's own transform, kept only while pass and node stay the same.
+  RefPtr<Node> parent = Node::create();
+  auto* node = createObject<DrawRecorder>();
+  parent->addChild(node);
+  node->setPosition(5, 6);
+  const Mat4 a = Mat4::translation(100, 0, 0), b = Mat4::scaling(2, 2, 1);
+  parent->visit(nullptr, a, 0);
+  parent->visit(nullptr, b, 0);
+  parent->visit(nullptr, a, 0);
+  node->setPosition(7, 8);
+  parent->visit(nullptr, a, 0);
+  parent->setPosition(1, 0);
+  parent->visit(nullptr, a, 0);
+  ASSERT_EQ(node->drawnWith.size(), 5u);
+  expectNear(node->drawnWith[0].transformPoint(Vec2::ZERO), Vec2(105, 6));
+  expectNear(node->drawnWith[1].transformPoint(Vec2::ZERO), Vec2(10, 12));
+  expectNear(node->drawnWith[2].transformPoint(Vec2::ZERO), Vec2(105, 6));
+  expectNear(node->drawnWith[3].transformPoint(Vec2::ZERO), Vec2(107, 8));
+  expectNear(node->drawnWith[4].transformPoint(Vec2::ZERO), Vec2(108, 8));
 }

@@ -291,7 +291,11 @@ bool GLView::initWindow(const std::string& name, float w, float h) {
   }
   Platform& p = *_platform;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // No EGL forced on X11: SDL's GLX path makes the same GL ES 2.0 context
+    // and shows frames through shared memory, where EGL on X11 writes every
+    // frame through the X socket (the empty frame took about four times the
+    // CPU, measured with benchmarks/window_bench.cpp under Xvfb). Where GLX
+    // cannot make a GL ES context, SDL falls back to EGL by itself.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       logWarning("cannot create GL view %s: %s", name.c_str(), SDL_GetError());
       return false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLFramebuffer.h"
@@ -22,6 +24,41 @@ struct RendererContextObserver : GLContextObserver {
 namespace {
 
 constexpr size_t kMaxVertices = 65536;  // 16-bit indices
+constexpr size_t kMaxQuads = kMaxVertices / 4;
+// Buffers start this big and double, so a steady frame stops reallocating early.
+constexpr size_t kMinBufferBytes = 64 * 1024;
+
+// Corners are tl, bl, tr, br: triangles (tl, bl, tr) and (tr, bl, br).
+void writeQuadIndices(uint16_t* out, uint16_t firstVertex, size_t quadCount) {
+  for (size_t q = 0; q < quadCount; ++q, out += 6) {
+    uint16_t b = static_cast<uint16_t>(firstVertex + q * 4);
+    out[0] = b;
+    out[1] = static_cast<uint16_t>(b + 1);
+    out[2] = static_cast<uint16_t>(b + 2);
+    out[3] = static_cast<uint16_t>(b + 2);
+    out[4] = static_cast<uint16_t>(b + 1);
+    out[5] = static_cast<uint16_t>(b + 3);
+  }
+}
+
+// Mat4::transformPoint3 with the same arithmetic in the same order (the
+// pictures stay bit for bit the same), inlined for the per-vertex loop.
+inline Vec3 transformPosition(const Mat4& modelView, const Vec3& p) {
+  const float* m = modelView.m;
+  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+// Writes into the bound buffer, keeping its storage unless the data outgrows it.
+void uploadReusing(GLenum target, size_t& capacity, const void* data, size_t bytes) {
+  if (bytes > capacity) {
+    size_t grown = std::max(kMinBufferBytes, capacity);
+    while (grown < bytes) grown *= 2;
+    glBufferData(target, static_cast<GLsizeiptr>(grown), nullptr, GL_DYNAMIC_DRAW);
+    capacity = grown;
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
 
 std::vector<Renderer*>& liveRenderers() {
   static auto* renderers = new std::vector<Renderer*>();
@@ -48,6 +85,7 @@ Renderer::~Renderer() {
   if (_buffersGeneration && _buffersGeneration == GLView::getContextGeneration()) {
     glDeleteBuffers(1, &_vbo);
     glDeleteBuffers(1, &_ibo);
+    glDeleteBuffers(1, &_quadIbo);
   }
 }
 
@@ -81,9 +119,12 @@ void Renderer::popProjection() {
 
 GLProgram* Renderer::resolveProgram(Texture2D* texture, GLProgram* program) {
   if (program) return program;
-  const char* key = !texture                                                ? kProgramColor
-                    : texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? kProgramTextureA8Color
-                                                                             : kProgramTextureColor;
+  // Keys made once: this runs for every sprite of every frame.
+  static const std::string colorKey(kProgramColor), textureKey(kProgramTextureColor),
+      glyphKey(kProgramTextureA8Color);
+  const std::string& key = !texture                                                ? colorKey
+                           : texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? glyphKey
+                                                                                    : textureKey;
   GLProgramCache* cache = GLProgramCache::getInstance();
   GLProgram* p = cache->getGLProgram(key);
   if (!p) {
@@ -101,10 +142,26 @@ uint16_t Renderer::beginGeometry(size_t vertexCount, Texture2D* texture, GLProgr
     c.texture = texture;
     c.program = program;
     c.blend = blend;
+    c.firstVertex = _vertices.size();
     c.firstIndex = _indices.size();
     _commands.push_back(std::move(c));
   }
   return static_cast<uint16_t>(_vertices.size());
+}
+
+void Renderer::appendQuadIndices(uint16_t firstVertex, size_t quadCount) {
+  size_t at = _indices.size();
+  _indices.resize(at + quadCount * 6);
+  writeQuadIndices(_indices.data() + at, firstVertex, quadCount);
+}
+
+void Renderer::moveQuadsToOwnIndices(Command& c) {
+  if (!c.sharedQuadIndices) return;
+  c.sharedQuadIndices = false;
+  c.firstIndex = _indices.size();
+  c.indexCount = c.quadCount * 6;
+  appendQuadIndices(static_cast<uint16_t>(c.firstVertex), c.quadCount);
+  c.quadCount = 0;
 }
 
 void Renderer::drawQuad(const V3F_C4B_T2F_Quad& quad, const Mat4& modelView, Texture2D* texture,
@@ -117,25 +174,25 @@ void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4
   if (!quads || count == 0) return;
   program = resolveProgram(texture, program);
   if (!program) return;
-  const size_t maxQuads = kMaxVertices / 4;
   while (count > 0) {
-    size_t n = std::min(count, maxQuads);
+    size_t n = std::min(count, kMaxQuads);
     uint16_t base = beginGeometry(n * 4, texture, program, blend);
+    _vertices.resize(_vertices.size() + n * 4);
+    V3F_C4B_T2F* out = _vertices.data() + base;
     for (size_t q = 0; q < n; ++q) {
       const V3F_C4B_T2F* corners = &quads[q].tl;
-      for (int c = 0; c < 4; ++c) {
-        V3F_C4B_T2F v = corners[c];
-        v.vertices = modelView.transformPoint3(v.vertices);
-        _vertices.push_back(v);
+      for (int c = 0; c < 4; ++c, ++out) {
+        *out = corners[c];
+        out->vertices = transformPosition(modelView, corners[c].vertices);
       }
-      // Corners are tl, bl, tr, br: triangles (tl, bl, tr) and (tr, bl, br).
-      uint16_t b = static_cast<uint16_t>(base + q * 4);
-      const uint16_t idx[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
-                               static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1),
-                               static_cast<uint16_t>(b + 3)};
-      _indices.insert(_indices.end(), idx, idx + 6);
     }
-    _commands.back().indexCount += n * 6;
+    Command& cmd = _commands.back();
+    if (cmd.sharedQuadIndices) {
+      cmd.quadCount += n;
+    } else {
+      appendQuadIndices(base, n);
+      cmd.indexCount += n * 6;
+    }
     quads += n;
     count -= n;
   }
@@ -158,21 +215,45 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* verts, size_t vertexCount, const
   program = resolveProgram(texture, program);
   if (!program) return;
   uint16_t base = beginGeometry(vertexCount, texture, program, blend);
-  for (size_t i = 0; i < vertexCount; ++i) {
-    V3F_C4B_T2F v = verts[i];
-    v.vertices = modelView.transformPoint3(v.vertices);
-    _vertices.push_back(v);
+  moveQuadsToOwnIndices(_commands.back());
+  _vertices.resize(_vertices.size() + vertexCount);
+  V3F_C4B_T2F* out = _vertices.data() + base;
+  for (size_t i = 0; i < vertexCount; ++i, ++out) {
+    *out = verts[i];
+    out->vertices = transformPosition(modelView, verts[i].vertices);
   }
-  for (size_t i = 0; i < indexCount; ++i) _indices.push_back(static_cast<uint16_t>(base + indices[i]));
+  size_t at = _indices.size();
+  _indices.resize(at + indexCount);
+  for (size_t i = 0; i < indexCount; ++i) _indices[at + i] = static_cast<uint16_t>(base + indices[i]);
   _commands.back().indexCount += indexCount;
 }
 
 void Renderer::ensureBuffers() {
   unsigned generation = GLView::getContextGeneration();
-  if (_buffersGeneration == generation && _vbo && _ibo) return;
+  if (_buffersGeneration == generation && _vbo && _ibo && _quadIbo) return;
   glGenBuffers(1, &_vbo);
   glGenBuffers(1, &_ibo);
+  glGenBuffers(1, &_quadIbo);
+  _vboCapacity = _iboCapacity = 0;
+  // Every batch of quads draws from the same indices: made once for the most
+  // quads one batch can hold.
+  std::vector<uint16_t> quadIndices(kMaxQuads * 6);
+  writeQuadIndices(quadIndices.data(), 0, kMaxQuads);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+               quadIndices.data(), GL_STATIC_DRAW);
   _buffersGeneration = generation;
+}
+
+void Renderer::pointAttributesAt(size_t firstVertex) {
+  const GLsizei stride = sizeof(V3F_C4B_T2F);
+  const size_t base = firstVertex * sizeof(V3F_C4B_T2F);
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, vertices)));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, texCoords)));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, colors)));
 }
 
 void Renderer::flush() {
@@ -180,25 +261,21 @@ void Renderer::flush() {
   _flushing = true;
   ensureBuffers();
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(V3F_C4B_T2F)), _vertices.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint16_t)),
-               _indices.data(), GL_STREAM_DRAW);
-  const GLsizei stride = sizeof(V3F_C4B_T2F);
+  uploadReusing(GL_ARRAY_BUFFER, _vboCapacity, _vertices.data(), _vertices.size() * sizeof(V3F_C4B_T2F));
+  if (!_indices.empty()) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    uploadReusing(GL_ELEMENT_ARRAY_BUFFER, _iboCapacity, _indices.data(), _indices.size() * sizeof(uint16_t));
+  }
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
 
   GLProgram* current = nullptr;
+  GLuint boundIndices = 0;
+  size_t attributesAt = SIZE_MAX;
   for (const Command& c : _commands) {
-    if (c.indexCount == 0) continue;
+    const size_t indexCount = c.sharedQuadIndices ? c.quadCount * 6 : c.indexCount;
+    if (indexCount == 0) continue;
     if (c.program.get() != current) {
       current = c.program.get();
       current->use();
@@ -214,10 +291,23 @@ void Renderer::flush() {
       glEnable(GL_BLEND);
       glBlendFunc(c.blend.src, c.blend.dst);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(c.firstIndex * sizeof(uint16_t)));
+    // Shared quad indices count from the command's first vertex; a mesh's
+    // own indices from the start of the batch.
+    const GLuint indices = c.sharedQuadIndices ? _quadIbo : _ibo;
+    const size_t firstVertex = c.sharedQuadIndices ? c.firstVertex : 0;
+    const size_t firstIndex = c.sharedQuadIndices ? 0 : c.firstIndex;
+    if (indices != boundIndices) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+      boundIndices = indices;
+    }
+    if (firstVertex != attributesAt) {
+      pointAttributesAt(firstVertex);
+      attributesAt = firstVertex;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
     ++_drawCalls;
-    _drawnTriangles += static_cast<unsigned>(c.indexCount / 3);
+    _drawnTriangles += static_cast<unsigned>(indexCount / 3);
   }
   _drawnVertices += static_cast<unsigned>(_vertices.size());
 

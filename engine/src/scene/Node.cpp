@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -21,6 +22,7 @@ Node::Node() = default;
 Node::~Node() {
   for (Node* child : _children) {
     child->_parent = nullptr;
+    child->invalidateWorldTransform();
     child->release();
   }
   _children.clear();
@@ -43,6 +45,20 @@ EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance
 void Node::markTransformDirty() {
   _transformDirty = true;
   _inverseDirty = true;
+  _visitTransformValid = false;
+  invalidateWorldTransform();
+}
+
+void Node::invalidateWorldTransform() {
+  if (_worldTransformDirty) return;
+  _worldTransformDirty = true;
+  for (Node* c : _children) c->invalidateWorldTransform();
+}
+
+void Node::setParent(Node* parent) {
+  if (_parent == parent) return;
+  _parent = parent;
+  invalidateWorldTransform();
 }
 
 void Node::setPosition(const Vec2& p) {
@@ -102,6 +118,29 @@ const Mat4& Node::getNodeToParentTransform() const {
   if (_transformDirty) {
     Vec2 origin = _position;
     if (_ignoreAnchorPointForPosition) origin += _anchorPointInPoints;
+    if (_rotationX == 0 && _rotationY == 0 && _skewX == 0 && _skewY == 0) {
+      // The flat case, most nodes every frame: translation x rotation x scale
+      // x anchor offset multiplied out, each element the same arithmetic in
+      // the same order as the product below, so the results are equal.
+      float c = 1, s = 0;
+      if (_rotationZ != 0) {
+        // Clockwise degrees in the engine's y-up space = negative math angle.
+        const float a = -degreesToRadians(_rotationZ);
+        c = std::cos(a);
+        s = std::sin(a);
+      }
+      Mat4 m;
+      m.m[0] = c * _scaleX;
+      m.m[1] = s * _scaleX;
+      m.m[4] = -s * _scaleY;
+      m.m[5] = c * _scaleY;
+      m.m[12] = m.m[0] * -_anchorPointInPoints.x + m.m[4] * -_anchorPointInPoints.y + origin.x;
+      m.m[13] = m.m[1] * -_anchorPointInPoints.x + m.m[5] * -_anchorPointInPoints.y + origin.y;
+      m.m[14] = _positionZ;
+      _transform = m;
+      _transformDirty = false;
+      return _transform;
+    }
     // Clockwise degrees in the engine's y-up space = negative math angle.
     Mat4 m = Mat4::translation(origin.x, origin.y, _positionZ);
     if (_rotationZ != 0) m = m * Mat4::rotationZ(-degreesToRadians(_rotationZ));
@@ -124,10 +163,16 @@ const Mat4& Node::getNodeToParentTransform() const {
 AffineTransform Node::getNodeToParentAffineTransform() const { return getNodeToParentTransform().toAffine(); }
 AffineTransform Node::getParentToNodeAffineTransform() const { return getNodeToParentAffineTransform().invert(); }
 
-Mat4 Node::getNodeToWorldTransform() const {
-  Mat4 t = getNodeToParentTransform();
-  for (Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
-  return t;
+Mat4 Node::getNodeToWorldTransform() const { return cachedNodeToWorldTransform(); }
+
+const Mat4& Node::cachedNodeToWorldTransform() const {
+  if (_worldTransformDirty) {
+    const Mat4& local = getNodeToParentTransform();
+    // The parent's comes clean first, which keeps "dirty only under dirty" true.
+    _worldTransform = _parent ? _parent->cachedNodeToWorldTransform() * local : local;
+    _worldTransformDirty = false;
+  }
+  return _worldTransform;
 }
 
 Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
@@ -287,6 +332,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
   if (it == _children.end()) return;
   (void)index;
   child->_parent = nullptr;
+  child->invalidateWorldTransform();
   _children.erase(it);
   child->release();
 }
@@ -410,7 +456,15 @@ void Node::cleanup() {
 
 Mat4 Node::transformForVisit(const Mat4& parentTransform, uint32_t parentFlags, uint32_t& flags) {
   flags = parentFlags | (_transformDirty ? kFlagTransformDirty : 0u);
-  return parentTransform * getNodeToParentTransform();
+  // Compared bit for bit: the same node can be visited under different
+  // transforms (a render texture's pass, a transition, a grid).
+  if (_visitTransformValid &&
+      std::memcmp(parentTransform.m, _visitParentTransform.m, sizeof parentTransform.m) == 0)
+    return _visitTransform;
+  _visitParentTransform = parentTransform;
+  _visitTransform = parentTransform * getNodeToParentTransform();
+  _visitTransformValid = true;
+  return _visitTransform;
 }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

@@ -9,6 +9,8 @@
 //   bindDefaultFramebuffer() binds it. Nothing else in the engine may assume
 //   that the screen is framebuffer 0.
 // - window: an SDL window with a GL ES 2.0 context; the screen is framebuffer 0.
+//   On X11 the context comes through GLX where it can (the faster way to show
+//   a frame there), else EGL; SDL_VIDEO_X11_FORCE_EGL=1 forces EGL.
 //
 // Coordinates: the frame is measured in pixels; the design area in points. The
 // resolution policy chooses the scale between them and the viewport (in frame

@@ -11,6 +11,11 @@
 // unit 0, blending, the vertex and index buffers (unbound again afterwards)
 // and the three vertex attributes. Depth, stencil, scissor and culling are
 // left as they are.
+//
+// Uploads per flush are only the vertices (and the indices of meshes): runs
+// of quads draw from one index buffer made once per context, and the vertex
+// and index buffers keep their storage from flush to flush, growing when a
+// batch needs more.
 
 #include <GLES2/gl2.h>
 
@@ -98,14 +103,24 @@ class Renderer {
     RefPtr<Texture2D> texture;
     RefPtr<GLProgram> program;
     BlendFunc blend;
+    // Only quads so far: drawn from the shared quad indices with the vertex
+    // arrays starting at firstVertex. Once a mesh joins, the command's
+    // indices live in _indices (firstIndex, indexCount) like any mesh's.
+    bool sharedQuadIndices = true;
+    size_t firstVertex = 0;
+    size_t quadCount = 0;
     size_t firstIndex = 0;
     size_t indexCount = 0;
   };
   GLProgram* resolveProgram(Texture2D* texture, GLProgram* program);
   // Makes room for the vertices; starts a new command when the state differs.
   uint16_t beginGeometry(size_t vertexCount, Texture2D* texture, GLProgram* program, const BlendFunc& blend);
+  // The quads of a command written out into _indices, before a mesh joins it.
+  void moveQuadsToOwnIndices(Command& command);
+  void appendQuadIndices(uint16_t firstVertex, size_t quadCount);
   bool uses(const Ref* object) const;
   void ensureBuffers();
+  void pointAttributesAt(size_t firstVertex);
 
   Mat4 _projection;
   std::vector<Mat4> _projectionStack;
@@ -114,6 +129,10 @@ class Renderer {
   std::vector<Command> _commands;
   GLuint _vbo = 0;
   GLuint _ibo = 0;
+  GLuint _quadIbo = 0;
+  // Bytes of storage the vertex and index buffers have now.
+  size_t _vboCapacity = 0;
+  size_t _iboCapacity = 0;
   unsigned _buffersGeneration = 0;
   unsigned _drawCalls = 0;
   unsigned _drawnVertices = 0;

@@ -80,6 +80,8 @@ class Node : public Ref {
   AffineTransform getWorldToNodeAffineTransform() const;
   // Full 3D form (includes the x/y rotations and z position).
   const Mat4& getNodeToParentTransform() const;
+  // Kept until the node or one of its ancestors moves, turns, scales,
+  // skews, changes its anchor or content size, or changes parent.
   Mat4 getNodeToWorldTransform() const;
   Mat4 getWorldToNodeTransform() const;
 
@@ -142,7 +144,7 @@ class Node : public Ref {
   const std::vector<Node*>& getChildren() const { return _children; }
   size_t getChildrenCount() const { return _children.size(); }
   Node* getParent() const { return _parent; }
-  void setParent(Node* parent) { _parent = parent; }
+  void setParent(Node* parent);
   Scene* getScene() const;
 
   virtual void setLocalZOrder(int z);
@@ -206,7 +208,11 @@ class Node : public Ref {
   EventDispatcher* getEventDispatcher() const;
 
  protected:
+  // Every change to what getNodeToParentTransform depends on goes through here.
   void markTransformDirty();
+  // The world transforms of this node and its descendants are stale.
+  void invalidateWorldTransform();
+  const Mat4& cachedNodeToWorldTransform() const;
   // Calls fn on each child of a snapshot of the children; with onlyStillChildren,
   // skips those that an earlier call removed.
   void forEachChild(const std::function<void(Node*)>& fn, bool onlyStillChildren = true);
@@ -216,7 +222,8 @@ class Node : public Ref {
   void detachChild(Node* child, size_t index, bool cleanup);
   void updateCascadeOpacity();
   void updateCascadeColor();
-  // Node-to-parent for the rendering path; same as getNodeToParentTransform.
+  // parentTransform x node-to-parent for the rendering path, kept from the
+  // last visit while the node and the transform it is visited with stay the same.
   Mat4 transformForVisit(const Mat4& parentTransform, uint32_t parentFlags, uint32_t& flags);
 
   Vec2 _position;
@@ -233,6 +240,14 @@ class Node : public Ref {
   mutable bool _transformDirty = true;
   mutable bool _inverseDirty = true;
   Mat4 _modelViewTransform;
+  // A node stays world-dirty only while all its descendants are, so
+  // invalidation can stop at a node that is already dirty.
+  mutable Mat4 _worldTransform;
+  mutable bool _worldTransformDirty = true;
+  // The last visit: the transform it came with and what it made of it.
+  Mat4 _visitParentTransform;
+  Mat4 _visitTransform;
+  bool _visitTransformValid = false;
 
   bool _visible = true;
   uint8_t _realOpacity = 255, _displayedOpacity = 255;
