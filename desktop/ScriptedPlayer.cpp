@@ -51,7 +51,7 @@ void ScriptedPlayer::reportSceneChange() {
   std::string name = runningSceneClass();
   if (name.empty() || name == _sceneName) return;
   _sceneName = name;
-  log("scene: %s", name.c_str());
+  logInfo("scene: %s", name.c_str());
 }
 
 void ScriptedPlayer::afterFrame(unsigned long frame) {
@@ -98,7 +98,8 @@ void ScriptedPlayer::runStep(Step s, unsigned long frame) {
       std::string path = _outputDir + "/" + s.name;
       if (GLView* v = d->getOpenGLView(); v && v->saveScreenshot(path)) {
         ++_screenshots;
-        logInfo("screenshot: %s", path.c_str());
+        // Dozens on a whole road: the closing line counts them, the log file lists them.
+        logDebug("screenshot: %s", path.c_str());
       }
       ++_next;
       break;

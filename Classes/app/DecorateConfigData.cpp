@@ -1,6 +1,6 @@
 #include "app/DecorateConfigData.h"
 
-#include <cstdio>
+#include "engine/base/Log.h"
 
 void DecorateConfigData::init() {
   small = false;
@@ -13,7 +13,10 @@ void DecorateConfigData::init() {
   name.clear();
 }
 
+// A trace for whoever reads the log; on a phone nobody sees standard output either.
 void DecorateConfigData::display() const {
-  std::printf("rotatable:%d\nzoomable:%d\nbeginIndex:%d\ntotalCount:%d\n", rotatable ? 1 : 0,
-              zoomable ? 1 : 0, static_cast<int>(beginIndex), static_cast<int>(totalCount));
+  engine::logDebug("rotatable:%d", rotatable ? 1 : 0);
+  engine::logDebug("zoomable:%d", zoomable ? 1 : 0);
+  engine::logDebug("beginIndex:%d", static_cast<int>(beginIndex));
+  engine::logDebug("totalCount:%d", static_cast<int>(totalCount));
 }

@@ -1,6 +1,6 @@
 #include "app/DecorateTypeConfigData.h"
 
-#include <cstdio>
+#include "engine/base/Log.h"
 
 void DecorateTypeConfigData::init() {
   decTypeName.clear();
@@ -8,7 +8,9 @@ void DecorateTypeConfigData::init() {
   decIconName.clear();
 }
 
+// A trace for whoever reads the log; on a phone nobody sees standard output either.
 void DecorateTypeConfigData::display() const {
-  std::printf("decTypeName:%s\ndecPath:%s\ndecIconName:%s\n", decTypeName.c_str(), decPath.c_str(),
-              decIconName.c_str());
+  engine::logDebug("decTypeName:%s", decTypeName.c_str());
+  engine::logDebug("decPath:%s", decPath.c_str());
+  engine::logDebug("decIconName:%s", decIconName.c_str());
 }

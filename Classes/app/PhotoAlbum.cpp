@@ -37,7 +37,7 @@ bool PhotoAlbum::makeFolder(const std::string& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
   if (::mkdir(folder.c_str(), kAlbumMode) != 0 && errno != EEXIST) {
-    engine::log("photo album: cannot make %s: %s", folder.c_str(), std::strerror(errno));
+    engine::logWarning("photo album: cannot make %s: %s", folder.c_str(), std::strerror(errno));
     return false;
   }
   // The creation mask may have taken bits away; chmod is not subject to it.
@@ -49,7 +49,7 @@ bool PhotoAlbum::save(const engine::Image* image, const std::string& storage, co
                       std::time_t when, std::string& path) {
   path.clear();
   if (!image || image->isEmpty() || storage.empty()) {
-    engine::log("photo album: %s", !image || image->isEmpty() ? "no picture to save" : "no storage folder");
+    engine::logWarning("photo album: %s", !image || image->isEmpty() ? "no picture to save" : "no storage folder");
     return false;
   }
   const std::string folder = storage + "/" + album;
@@ -57,11 +57,10 @@ bool PhotoAlbum::save(const engine::Image* image, const std::string& storage, co
   std::tm local{};
   localtime_r(&when, &local);
   const std::string name = nameFor(local);
-  std::printf("%s\n", name.c_str());
-  std::fflush(stdout);
+  engine::logDebug("%s", name.c_str());
   path = freePath(folder, name);
   if (!image->saveToFile(path, true)) {
-    engine::log("photo album: the photo could not be saved to %s", path.c_str());
+    engine::logWarning("photo album: the photo could not be saved to %s", path.c_str());
     return false;
   }
   engine::log("photo album: saved %s", path.c_str());
