@@ -17,5 +17,5 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The leak checker's own tracer now and then crashes while the GL driver's
 # threads wind down ("LeakSanitizer has encountered a fatal error"): a test
-# that fails gets one more run.
-ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600 --repeat until-pass:2
+# that fails gets up to three more runs (it struck twice in a row under load).
+ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600 --repeat until-pass:4

@@ -14,6 +14,7 @@
 
 #include "Depends/Extension/MyRenderTexture.h"
 #include "Roads.h"
+#include "bridges/DesktopHost.h"
 #include "RoadSkip.h"
 #include "app/GameDataManager.h"
 #include "app/GameDefines.h"
@@ -237,6 +238,24 @@ Vec2 rateNotNow() {
 
 }  // namespace
 
+// The desktop host grants the photo permission; without it (no Java VM, or a
+// sanitizer build, where the VM cannot run) nobody answers and there is no photo.
+Steps photo(const std::string& screenshotName) {
+  if (!waitForDesktopHost()) {
+    log("scripted player: no desktop host to grant the photo, so no photo");
+    return {};
+  }
+  return {
+      tap(barButton(kTagPhoto)),
+      until("the photo's answer", [] { return openDialog() != nullptr; }, 15),
+      wait(0.6f),
+      screenshot(screenshotName),
+      until("a real JPEG of the snack in the album", photoIsAJpeg, 2),
+      then("close the dialog", [] { return Steps{tap(dialogOk())}; }),
+      wait(1.2f),
+  };
+}
+
 Steps share(int number) {
   auto at = [number](int k, const char* what) { return std::to_string(number + k) + "-" + what + ".png"; };
   return {
@@ -249,13 +268,7 @@ Steps share(int number) {
       // The button slides down from above.
       wait(2.2f),
       screenshot(at(2, "eaten")),
-      then("photo", [] { return Steps{tap(barButton(kTagPhoto))}; }),
-      until("the photo's answer", [] { return openDialog() != nullptr; }, 15),
-      wait(0.6f),
-      screenshot(at(3, "photo-saved")),
-      until("a real JPEG of the snack in the album", photoIsAJpeg, 2),
-      then("close the dialog", [] { return Steps{tap(dialogOk())}; }),
-      wait(1.2f),
+      then("photo", [at] { return photo(at(3, "photo-saved")); }),
       then("next", [] { return Steps{tap(barButton(kTagNext))}; }),
       wait(0.8f),
       screenshot(at(4, "rate-prompt")),

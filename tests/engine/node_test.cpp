@@ -268,9 +268,9 @@ TEST(Node, WorldTransformFollowsEveryChangeOfTheNodeOrItsAncestors) {
       const Mat4 before = node->getNodeToWorldTransform();  // now kept
       Node* changed = level == 0 ? node : level == 1 ? parent : root.get();
       c.change(changed);
-      expectSameTransform(node->getNodeToWorldTransform(), worldFromScratch(node));
-      EXPECT_NE(std::vector<float>(before.m, before.m + 16),
-                std::vector<float>(node->getNodeToWorldTransform().m, node->getNodeToWorldTransform().m + 16));
+      const Mat4 after = node->getNodeToWorldTransform();
+      expectSameTransform(after, worldFromScratch(node));
+      EXPECT_NE(std::vector<float>(before.m, before.m + 16), std::vector<float>(after.m, after.m + 16));
       // Hit tests go the other way through the same transform (in the plane).
       if (std::string(c.name) != "3D rotation")
         expectNear(node->convertToNodeSpace(node->convertToWorldSpace(Vec2(3, 4))), Vec2(3, 4));
