@@ -41,6 +41,7 @@ class ScribbleSauce : public engine::Node {
 
   ScribbleSauce() = default;
   ~ScribbleSauce() override;
+  using engine::Node::init;
   bool init(const engine::Size& size);
 
   virtual engine::Color3B getDrawColor() const { return drawColor; }
