@@ -36,10 +36,15 @@ void ScriptedPlayer::insertNext(std::vector<Step> steps) {
 
 // A game scene is an engine scene holding the scene class's layer; a
 // transition holds the scenes it moves between and has no class of its own.
-std::string ScriptedPlayer::runningSceneClass() {
+Node* ScriptedPlayer::runningSceneLayer() {
   Scene* running = Director::getInstance()->getRunningScene();
-  if (!running || running->isTransition() || running->getChildren().empty()) return "";
-  const Node* layer = running->getChildren().front();
+  if (!running || running->isTransition() || running->getChildren().empty()) return nullptr;
+  return running->getChildren().front();
+}
+
+std::string ScriptedPlayer::runningSceneClass() {
+  const Node* layer = runningSceneLayer();
+  if (!layer) return "";
   int status = 0;
   char* name = abi::__cxa_demangle(typeid(*layer).name(), nullptr, nullptr, &status);
   std::string out = status == 0 && name ? name : typeid(*layer).name();

@@ -10,6 +10,10 @@
 
 #include "engine/base/Math.h"
 
+namespace engine {
+class Node;
+}  // namespace engine
+
 class ScriptedPlayer {
  public:
   struct Step {
@@ -22,6 +26,8 @@ class ScriptedPlayer {
     std::function<void(ScriptedPlayer&)> action;  // Then: runs once, may insert steps
   };
 
+  // The layer of the scene class that is running; null during a transition.
+  static engine::Node* runningSceneLayer();
   // The class name of the running scene's layer ("HomeScene"); empty during a transition.
   static std::string runningSceneClass();
 

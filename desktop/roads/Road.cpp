@@ -66,11 +66,7 @@ Steps join(std::initializer_list<Steps> parts) {
   return all;
 }
 
-Node* runningLayer() {
-  Scene* running = Director::getInstance()->getRunningScene();
-  if (!running || running->isTransition() || running->getChildren().empty()) return nullptr;
-  return running->getChildren().front();
-}
+Node* runningLayer() { return ScriptedPlayer::runningSceneLayer(); }
 
 std::string runningClassName() { return ScriptedPlayer::runningSceneClass(); }
 
