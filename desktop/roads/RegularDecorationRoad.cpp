@@ -114,7 +114,8 @@ Steps regularDecoration() {
       {scrollStripToTheEnd()},
       pickCategory(kBox, "box"),
       {pickItem(2), wait(1.0f), screenshot("24-decorate-dressed.png")},
-      {tapNext(), wait(0.5f), screenshot("25-decorate-to-share.png"), untilScene("ShareScene")},
+      // The share scene shows the same snack once the fade through white is over.
+      {tapNext(), untilScene("ShareScene")},
   });
 }
 
