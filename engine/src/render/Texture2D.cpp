@@ -1,5 +1,9 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -106,6 +110,47 @@ void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
 
 Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return defaultAlphaFormat(); }
 
+namespace {
+
+// Texels of margin around the picture: a linear filter reaches half a texel
+// beyond a texel, the rest absorbs rounding of interpolated coordinates.
+constexpr int kVisibleMargin = 1;
+// A smaller saving is not worth a second quad kept per sprite.
+constexpr float kMinimumSavedShare = 0.1f;
+
+bool isBlank(const uint8_t* texel) {
+  uint32_t v;
+  std::memcpy(&v, texel, sizeof v);
+  return v == 0;
+}
+
+// The rectangle of the non-blank texels of RGBA pixels (rows top-down) with
+// the margin, or nothing when the picture is blank or the rectangle saves little.
+std::optional<Rect> visibleTexels(const uint8_t* rgba, int width, int height) {
+  int minX = width, maxX = -1, minY = height, maxY = -1;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    int first = 0;
+    while (first < width && isBlank(row + first * 4)) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (isBlank(row + last * 4)) --last;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
+  }
+  if (maxY < 0) return std::nullopt;
+  const int left = std::max(0, minX - kVisibleMargin), right = std::min(width, maxX + 1 + kVisibleMargin);
+  const int top = std::max(0, minY - kVisibleMargin), bottom = std::min(height, maxY + 1 + kVisibleMargin);
+  const float kept = static_cast<float>(right - left) * static_cast<float>(bottom - top);
+  if (kept > (1 - kMinimumSavedShare) * static_cast<float>(width) * static_cast<float>(height)) return std::nullopt;
+  return Rect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+              static_cast<float>(bottom - top));
+}
+
+}  // namespace
+
 bool Texture2D::initWithImage(Image* image, PixelFormat format) {
   if (!image || image->isEmpty()) {
     logWarning("cannot make texture: image without pixels");
@@ -146,6 +191,11 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     return false;
   bool formatHasAlpha = format != PixelFormat::RGB888 && format != PixelFormat::RGB565 && format != PixelFormat::I8;
   _premultiplied = alpha && formatHasAlpha;
+  // Conversions keep blank texels blank, so the source's rectangle holds.
+  if (alpha && formatHasAlpha && bpp == 4) {
+    _visibleRect = visibleTexels(src, image->getWidth(), image->getHeight());
+    ++_pixelsVersion;
+  }
   return true;
 }
 
@@ -203,6 +253,8 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
   _format = format;
   _premultiplied = false;
   _hasMipmaps = false;
+  _visibleRect.reset();
+  ++_pixelsVersion;
   if (_antialiased)
     setAntiAliasTexParameters();
   else
@@ -219,6 +271,8 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     return false;
   }
   Renderer::flushAllUsing(this);
+  _visibleRect.reset();  // the new pixels may show anywhere
+  ++_pixelsVersion;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentFor(static_cast<size_t>(width) * gl.bytesPerPixel));
@@ -251,6 +305,9 @@ void Texture2D::setTexParameters(GLenum minFilter, GLenum magFilter, GLenum wrap
     wrapT = GL_CLAMP_TO_EDGE;
   }
   Renderer::flushAllUsing(this);
+  // Mipmap levels and repeating edges sample texels far from the fragment.
+  _visibleRectHolds =
+      (minFilter == GL_LINEAR || minFilter == GL_NEAREST) && wrapS == GL_CLAMP_TO_EDGE && wrapT == GL_CLAMP_TO_EDGE;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));

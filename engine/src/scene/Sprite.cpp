@@ -1,8 +1,10 @@
 #include "engine/scene/Sprite.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -147,6 +149,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 }
 
 void Sprite::updateQuadVertices() {
+  _visibleQuadValid = false;
   Vec2 offset = _unflippedOffsetPositionFromCenter;
   if (_flippedX) offset.x = -offset.x;
   if (_flippedY) offset.y = -offset.y;
@@ -161,6 +164,7 @@ void Sprite::updateQuadVertices() {
 }
 
 void Sprite::updateQuadTexCoords() {
+  _visibleQuadValid = false;
   if (!_texture) return;
   float w = static_cast<float>(_texture->getPixelsWide());
   float h = static_cast<float>(_texture->getPixelsHigh());
@@ -244,10 +248,78 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 
 // --- Drawing ---------------------------------------------------------------
 
+namespace {
+
+// Under a blank source texel (0, 0, 0, 0) the target keeps its colour.
+bool keepsTargetUnderBlank(const BlendFunc& blend) {
+  return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA || blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+bool isPowerOfTwo(float f) {
+  int exponent = 0;
+  return std::frexp(std::fabs(f), &exponent) == 0.5f;
+}
+
+// Axes kept (flips and quarter turns allowed) and scaled by powers of two.
+bool keepsCoordinatesExact(const Mat4& t) {
+  const float* m = t.m;
+  if (m[2] != 0 || m[6] != 0 || m[3] != 0 || m[7] != 0 || m[15] != 1) return false;
+  if (m[1] == 0 && m[4] == 0) return isPowerOfTwo(m[0]) && isPowerOfTwo(m[5]);
+  if (m[0] == 0 && m[5] == 0) return isPowerOfTwo(m[1]) && isPowerOfTwo(m[4]);
+  return false;
+}
+
+}  // namespace
+
+const Rect* Sprite::visibleRectToDraw(const Renderer* renderer, const Mat4& transform) const {
+  if (!_texture || renderer->isWholeQuadsOnly() || !keepsTargetUnderBlank(_blendFunc)) return nullptr;
+  // Another program may colour blank texels.
+  if (_glProgram && _glProgram != GLProgramCache::getInstance()->getGLProgram(kProgramTextureColor)) return nullptr;
+  // The rectangle is the whole texture's: a rectangle of an atlas has its own.
+  const Size texels(static_cast<float>(_texture->getPixelsWide()), static_cast<float>(_texture->getPixelsHigh()));
+  if (_rectRotated || _rect.origin != Vec2::ZERO || _rect.size != texels) return nullptr;
+  const Rect* visible = _texture->getVisibleRect();
+  if (!visible || !keepsCoordinatesExact(transform)) return nullptr;
+  return visible;
+}
+
+// The corners of the visible rectangle, mapped the way the quad maps the
+// texture (flips included).
+void Sprite::updateVisibleQuad(const Rect& visible) {
+  const float texW = static_cast<float>(_texture->getPixelsWide());
+  const float texH = static_cast<float>(_texture->getPixelsHigh());
+  const float x1 = _quad.bl.vertices.x, y1 = _quad.bl.vertices.y;
+  const float x2 = _quad.tr.vertices.x, y2 = _quad.tr.vertices.y;
+  auto corner = [&](float u, float v) {
+    V3F_C4B_T2F c{};
+    // Products before the division keep whole texels exact.
+    const float across = u * (x2 - x1) / texW, down = v * (y2 - y1) / texH;
+    c.vertices = {_flippedX ? x2 - across : x1 + across, _flippedY ? y1 + down : y2 - down, 0};
+    c.texCoords = {u / texW, v / texH};
+    return c;
+  };
+  const float left = visible.getMinX(), right = visible.getMaxX();
+  const float top = visible.getMinY(), bottom = visible.getMaxY();
+  _visibleQuad.tl = corner(left, top);
+  _visibleQuad.tr = corner(right, top);
+  _visibleQuad.bl = corner(left, bottom);
+  _visibleQuad.br = corner(right, bottom);
+  _visibleQuadValid = true;
+  _visibleQuadPixelsVersion = _texture->getPixelsVersion();
+}
+
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
   if (!renderer || _rect.size.width <= 0 || _rect.size.height <= 0) return;
   updateQuadColor();
-  renderer->drawQuad(_quad, transform, _texture, _glProgram, _blendFunc);
+  const Rect* visible = visibleRectToDraw(renderer, transform);
+  _lastDrawTrimmed = visible != nullptr;
+  if (!visible) {
+    renderer->drawQuad(_quad, transform, _texture, _glProgram, _blendFunc);
+    return;
+  }
+  if (!_visibleQuadValid || _visibleQuadPixelsVersion != _texture->getPixelsVersion()) updateVisibleQuad(*visible);
+  _visibleQuad.tl.colors = _visibleQuad.bl.colors = _visibleQuad.tr.colors = _visibleQuad.br.colors = _quad.bl.colors;
+  renderer->drawQuad(_visibleQuad, transform, _texture, _glProgram, _blendFunc);
 }
 
 }  // namespace engine

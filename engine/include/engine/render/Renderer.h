@@ -87,6 +87,11 @@ class Renderer {
   // GL) into an RGBA image whose rows are top-down. Autoreleased; null on failure.
   Image* readPixels(int x, int y, int width, int height);
 
+  // While set, sprites draw their whole quads even where their pictures are
+  // blank: drawing a stencil, every covered pixel counts.
+  void setWholeQuadsOnly(bool wholeQuadsOnly) { _wholeQuadsOnly = wholeQuadsOnly; }
+  bool isWholeQuadsOnly() const { return _wholeQuadsOnly; }
+
   bool hasPendingDraws() const { return !_commands.empty(); }
   // glDrawElements calls, vertices and triangles sent since the last reset.
   unsigned getDrawCalls() const { return _drawCalls; }
@@ -138,6 +143,7 @@ class Renderer {
   unsigned _drawnVertices = 0;
   unsigned _drawnTriangles = 0;
   bool _flushing = false;
+  bool _wholeQuadsOnly = false;
 };
 
 }  // namespace engine

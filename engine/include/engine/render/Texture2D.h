@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -56,6 +57,15 @@ class Texture2D : public Ref {
   void setPremultipliedAlpha(bool premultiplied) { _premultiplied = premultiplied; }
   bool hasMipmaps() const { return _hasMipmaps; }
   bool isPowerOfTwo() const;
+  // Where the picture of an image with alpha can show: the rectangle (texel
+  // units, origin top-left) of every texel that is not blank (0, 0, 0, 0),
+  // grown by one texel, wider than the half texel a linear filter reaches.
+  // Outside it every sample is blank while no mipmap or repeating edge
+  // reaches further. Null when the pixels came from elsewhere (raw data,
+  // updates, render targets) or the rectangle leaves out less than a tenth.
+  const Rect* getVisibleRect() const { return _visibleRect && _visibleRectHolds ? &*_visibleRect : nullptr; }
+  // Changes whenever the pixels (and with them the outline) are replaced.
+  unsigned getPixelsVersion() const { return _pixelsVersion; }
 
   // Linear filtering.
   void setAntiAliasTexParameters();
@@ -85,6 +95,9 @@ class Texture2D : public Ref {
   bool _premultiplied = false;
   bool _hasMipmaps = false;
   bool _antialiased = true;
+  std::optional<Rect> _visibleRect;
+  bool _visibleRectHolds = true;
+  unsigned _pixelsVersion = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,13 @@
 // the texture (premultiplied or straight alpha) until one is set explicitly.
 // The node's program (getGLProgram) draws the quad when set, else the
 // built-in texture-colour program.
+//
+// A sprite showing a whole texture that knows where its picture can show
+// (Texture2D::getVisibleRect) draws only that part of its quad when the
+// result is the same: built-in program, a blend that keeps the target under
+// blank texels, no stencil being drawn, and a transform that keeps the axes
+// with a scale of a power of two, so the texture coordinates interpolate to
+// the very same values. Fewer blank pixels are filled.
 
 #include <string>
 
@@ -81,12 +88,17 @@ class Sprite : public Node {
   const V3F_C4B_T2F_Quad& getQuad() const { return _quad; }
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+  // Whether the last draw left out the blank part of the texture.
+  bool wasLastDrawTrimmed() const { return _lastDrawTrimmed; }
 
  protected:
   void updateBlendFuncForTexture();
   void updateQuadVertices();
   void updateQuadTexCoords();
   void updateQuadColor();
+  // The part of the texture to draw instead of the whole quad, or null.
+  const Rect* visibleRectToDraw(const Renderer* renderer, const Mat4& transform) const;
+  void updateVisibleQuad(const Rect& visible);
 
   Texture2D* _texture = nullptr;
   Rect _rect;
@@ -100,6 +112,12 @@ class Sprite : public Node {
   bool _blendFuncSet = false;
   bool _opacityModifyRGB = false;
   V3F_C4B_T2F_Quad _quad{};
+  // The quad cut to the texture's visible rectangle, kept until the quad or
+  // the texture's pixels change.
+  bool _visibleQuadValid = false;
+  unsigned _visibleQuadPixelsVersion = 0;
+  V3F_C4B_T2F_Quad _visibleQuad{};
+  bool _lastDrawTrimmed = false;
 };
 
 }  // namespace engine
