@@ -134,10 +134,10 @@ class SpriteTrimTest : public ::testing::Test {
     Renderer* renderer = Renderer::getInstance();
     std::vector<uint8_t> trimmed = pixels();
     EXPECT_EQ(trimmedSprites(), trimmedWanted) << what;
-    renderer->setWholeQuadsOnly(true);
+    renderer->setPlainSprites(true);
     std::vector<uint8_t> whole = pixels();
     EXPECT_EQ(trimmedSprites(), 0u) << what;
-    renderer->setWholeQuadsOnly(false);
+    renderer->setPlainSprites(false);
     ASSERT_EQ(trimmed.size(), whole.size());
     size_t differing = 0, first = 0;
     for (size_t i = 0; i < whole.size(); ++i)

@@ -149,6 +149,17 @@ std::optional<Rect> visibleTexels(const uint8_t* rgba, int width, int height) {
               static_cast<float>(bottom - top));
 }
 
+bool allOpaque(const uint8_t* rgba, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (rgba[i * 4 + 3] != 255) return false;
+  return true;
+}
+
+bool formatHasAlpha(Texture2D::PixelFormat f) {
+  using F = Texture2D::PixelFormat;
+  return f != F::RGB888 && f != F::RGB565 && f != F::I8;
+}
+
 }  // namespace
 
 bool Texture2D::initWithImage(Image* image, PixelFormat format) {
@@ -189,11 +200,12 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
   if (!initWithData(data, count * static_cast<size_t>(gl.bytesPerPixel), format, image->getWidth(),
                     image->getHeight(), size))
     return false;
-  bool formatHasAlpha = format != PixelFormat::RGB888 && format != PixelFormat::RGB565 && format != PixelFormat::I8;
-  _premultiplied = alpha && formatHasAlpha;
+  const bool keepsAlpha = formatHasAlpha(format);
+  _premultiplied = alpha && keepsAlpha;
   // Conversions keep blank texels blank, so the source's rectangle holds.
-  if (alpha && formatHasAlpha && bpp == 4) {
+  if (alpha && keepsAlpha && bpp == 4) {
     _visibleRect = visibleTexels(src, image->getWidth(), image->getHeight());
+    _opaque = allOpaque(src, count);
     ++_pixelsVersion;
   }
   return true;
@@ -254,6 +266,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
   _premultiplied = false;
   _hasMipmaps = false;
   _visibleRect.reset();
+  _opaque = !formatHasAlpha(format);
   ++_pixelsVersion;
   if (_antialiased)
     setAntiAliasTexParameters();
@@ -271,7 +284,9 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     return false;
   }
   Renderer::flushAllUsing(this);
-  _visibleRect.reset();  // the new pixels may show anywhere
+  // The new pixels may show anywhere and be transparent.
+  _visibleRect.reset();
+  _opaque = !formatHasAlpha(_format);
   ++_pixelsVersion;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _name);

@@ -204,11 +204,11 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
       useAlphaTest(_stencil, alphaTest, programs);
     }
   }
-  const bool wholeQuadsBefore = renderer->isWholeQuadsOnly();
-  renderer->setWholeQuadsOnly(true);
+  const bool plainBefore = renderer->isPlainSprites();
+  renderer->setPlainSprites(true);
   _stencil->visit(renderer, _modelViewTransform, flags);
   renderer->flush();
-  renderer->setWholeQuadsOnly(wholeQuadsBefore);
+  renderer->setPlainSprites(plainBefore);
   for (auto& [node, program] : programs) node->setGLProgram(program.get());
 
   // Children where this bit and every outer one are set.

@@ -271,10 +271,25 @@ bool keepsCoordinatesExact(const Mat4& t) {
 
 }  // namespace
 
+// Another program may colour blank texels or make opaque ones translucent.
+bool Sprite::drawsWithBuiltInProgram() const {
+  return !_glProgram || _glProgram == GLProgramCache::getInstance()->getGLProgram(kProgramTextureColor);
+}
+
+// An opaque picture at full opacity over-blended by its own alpha comes out
+// as itself: the blending's read of the target can be skipped.
+BlendFunc Sprite::blendToDraw(const Renderer* renderer) const {
+  const bool overBlend = (_blendFunc.src == GL_ONE || _blendFunc.src == GL_SRC_ALPHA) &&
+                         _blendFunc.dst == GL_ONE_MINUS_SRC_ALPHA;
+  if (overBlend && _texture && _texture->isOpaque() && _displayedOpacity == 255 && !renderer->isPlainSprites() &&
+      drawsWithBuiltInProgram())
+    return BlendFunc::DISABLE;
+  return _blendFunc;
+}
+
 const Rect* Sprite::visibleRectToDraw(const Renderer* renderer, const Mat4& transform) const {
-  if (!_texture || renderer->isWholeQuadsOnly() || !keepsTargetUnderBlank(_blendFunc)) return nullptr;
-  // Another program may colour blank texels.
-  if (_glProgram && _glProgram != GLProgramCache::getInstance()->getGLProgram(kProgramTextureColor)) return nullptr;
+  if (!_texture || renderer->isPlainSprites() || !keepsTargetUnderBlank(_blendFunc)) return nullptr;
+  if (!drawsWithBuiltInProgram()) return nullptr;
   // The rectangle is the whole texture's: a rectangle of an atlas has its own.
   const Size texels(static_cast<float>(_texture->getPixelsWide()), static_cast<float>(_texture->getPixelsHigh()));
   if (_rectRotated || _rect.origin != Vec2::ZERO || _rect.size != texels) return nullptr;
@@ -311,15 +326,16 @@ void Sprite::updateVisibleQuad(const Rect& visible) {
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
   if (!renderer || _rect.size.width <= 0 || _rect.size.height <= 0) return;
   updateQuadColor();
+  const BlendFunc blend = blendToDraw(renderer);
   const Rect* visible = visibleRectToDraw(renderer, transform);
   _lastDrawTrimmed = visible != nullptr;
   if (!visible) {
-    renderer->drawQuad(_quad, transform, _texture, _glProgram, _blendFunc);
+    renderer->drawQuad(_quad, transform, _texture, _glProgram, blend);
     return;
   }
   if (!_visibleQuadValid || _visibleQuadPixelsVersion != _texture->getPixelsVersion()) updateVisibleQuad(*visible);
   _visibleQuad.tl.colors = _visibleQuad.bl.colors = _visibleQuad.tr.colors = _visibleQuad.br.colors = _quad.bl.colors;
-  renderer->drawQuad(_visibleQuad, transform, _texture, _glProgram, _blendFunc);
+  renderer->drawQuad(_visibleQuad, transform, _texture, _glProgram, blend);
 }
 
 }  // namespace engine

@@ -87,10 +87,12 @@ class Renderer {
   // GL) into an RGBA image whose rows are top-down. Autoreleased; null on failure.
   Image* readPixels(int x, int y, int width, int height);
 
-  // While set, sprites draw their whole quads even where their pictures are
-  // blank: drawing a stencil, every covered pixel counts.
-  void setWholeQuadsOnly(bool wholeQuadsOnly) { _wholeQuadsOnly = wholeQuadsOnly; }
-  bool isWholeQuadsOnly() const { return _wholeQuadsOnly; }
+  // While set, sprites draw exactly their quads with their blend functions:
+  // no blank margins left out, no blending skipped for opaque pictures. A
+  // stencil is drawn so (every covered pixel counts), and tests compare the
+  // two ways.
+  void setPlainSprites(bool plainSprites) { _plainSprites = plainSprites; }
+  bool isPlainSprites() const { return _plainSprites; }
 
   bool hasPendingDraws() const { return !_commands.empty(); }
   // glDrawElements calls, vertices and triangles sent since the last reset.
@@ -143,7 +145,7 @@ class Renderer {
   unsigned _drawnVertices = 0;
   unsigned _drawnTriangles = 0;
   bool _flushing = false;
-  bool _wholeQuadsOnly = false;
+  bool _plainSprites = false;
 };
 
 }  // namespace engine

@@ -64,7 +64,11 @@ class Texture2D : public Ref {
   // reaches further. Null when the pixels came from elsewhere (raw data,
   // updates, render targets) or the rectangle leaves out less than a tenth.
   const Rect* getVisibleRect() const { return _visibleRect && _visibleRectHolds ? &*_visibleRect : nullptr; }
-  // Changes whenever the pixels (and with them the outline) are replaced.
+  // Every texel fully opaque: a format without alpha, or an image whose
+  // alpha is 255 everywhere. Blending such a picture at full opacity gives
+  // the picture itself.
+  bool isOpaque() const { return _opaque; }
+  // Changes whenever the pixels (and with them the visible rectangle) are replaced.
   unsigned getPixelsVersion() const { return _pixelsVersion; }
 
   // Linear filtering.
@@ -96,6 +100,7 @@ class Texture2D : public Ref {
   bool _hasMipmaps = false;
   bool _antialiased = true;
   std::optional<Rect> _visibleRect;
+  bool _opaque = false;
   bool _visibleRectHolds = true;
   unsigned _pixelsVersion = 0;
 };

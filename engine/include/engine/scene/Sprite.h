@@ -14,7 +14,8 @@
 // result is the same: built-in program, a blend that keeps the target under
 // blank texels, no stencil being drawn, and a transform that keeps the axes
 // with a scale of a power of two, so the texture coordinates interpolate to
-// the very same values. Fewer blank pixels are filled.
+// the very same values. Fewer blank pixels are filled. Likewise an opaque
+// texture at full opacity draws without blending, which gives the same.
 
 #include <string>
 
@@ -96,6 +97,8 @@ class Sprite : public Node {
   void updateQuadVertices();
   void updateQuadTexCoords();
   void updateQuadColor();
+  bool drawsWithBuiltInProgram() const;
+  BlendFunc blendToDraw(const Renderer* renderer) const;
   // The part of the texture to draw instead of the whole quad, or null.
   const Rect* visibleRectToDraw(const Renderer* renderer, const Mat4& transform) const;
   void updateVisibleQuad(const Rect& visible);

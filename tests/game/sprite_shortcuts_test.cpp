@@ -1,5 +1,6 @@
 // Every picture of the game draws the same with its blank margins left out
-// as with its whole quad: read back and compared byte for byte.
+// (and without blending where it is opaque) as drawn plainly: read back and
+// compared byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@ namespace {
 std::vector<std::string> gamePictures() {
   std::vector<std::string> found;
 #ifdef SNACK_ASSET_ROOT
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(SNACK_ASSET_ROOT))
-    if (entry.is_regular_file() && entry.path().extension() == ".png") found.push_back(entry.path().string());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SNACK_ASSET_ROOT)) {
+    const auto extension = entry.path().extension();
+    if (entry.is_regular_file() && (extension == ".png" || extension == ".jpg")) found.push_back(entry.path().string());
+  }
 #endif
   std::sort(found.begin(), found.end());
   return found;
@@ -49,7 +52,7 @@ Node* backdrop() {
 
 }  // namespace
 
-TEST(GamePictures, DrawTheSameWithTheirBlankMarginsLeftOut) {
+TEST(GamePictures, DrawTheSameWithTheirBlankMarginsLeftOutAndOpaqueOnesUnblended) {
   testing_support::TestApp app;
   const std::vector<std::string> pictures = gamePictures();
   ASSERT_GT(pictures.size(), 100u);
@@ -83,15 +86,15 @@ TEST(GamePictures, DrawTheSameWithTheirBlankMarginsLeftOut) {
     app.tick();
     ASSERT_EQ(app.director()->getRunningScene(), scene);
     const std::vector<uint8_t> trimmed = screenBytes(app);
-    renderer->setWholeQuadsOnly(true);
+    renderer->setPlainSprites(true);
     const std::vector<uint8_t> whole = screenBytes(app);
-    renderer->setWholeQuadsOnly(false);
+    renderer->setPlainSprites(false);
     ASSERT_FALSE(trimmed.empty());
     if (trimmed != whole) {
       app.saveScreenshot("trimmed-pictures-" + std::to_string(first) + ".png");
       std::string names;
       for (size_t i = first; i < std::min(pictures.size(), first + kPerFrame); ++i) names += " " + pictures[i];
-      ADD_FAILURE() << "pictures drew differently trimmed:" << names;
+      ADD_FAILURE() << "pictures drew differently from plain sprites:" << names;
     }
     TextureCache::getInstance()->removeUnusedTextures();
   }

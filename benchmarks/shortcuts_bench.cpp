@@ -1,5 +1,6 @@
-// Sprites drawn with their blank margins left out against whole quads: the
-// home scene, and a screen of the game's own pictures moving about.
+// Sprites drawn with the engine's shortcuts (blank margins left out, opaque
+// pictures unblended) against plain sprites: the home scene, and a screen of
+// the game's own pictures moving about.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -72,31 +73,31 @@ class MovingPicturesScene : public Scene {
 
 }  // namespace
 
-// range(0): 1 = margins left out (the engine's way), 0 = whole quads.
-static void BM_HomeSceneTrimmedOrWhole(benchmark::State& state) {
+// range(0): 1 = the shortcuts (the engine's way), 0 = plain sprites.
+static void BM_HomeSceneWithOrWithoutShortcuts(benchmark::State& state) {
   testing_support::TestApp app;
   RWVisibleRect::setupVisibleRect(640, 960);
   visibleSize = app.director()->getVisibleSize();
-  Renderer::getInstance()->setWholeQuadsOnly(state.range(0) == 0);
+  Renderer::getInstance()->setPlainSprites(state.range(0) == 0);
   app.director()->runWithScene(HomeScene::scene());
   app.tickSeconds(6);  // past the intro
   for (auto _ : state) finishedFrame(app);
-  Renderer::getInstance()->setWholeQuadsOnly(false);
+  Renderer::getInstance()->setPlainSprites(false);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HomeSceneTrimmedOrWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HomeSceneWithOrWithoutShortcuts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // range(0): the number of pictures; range(1) as above.
-static void BM_GamePicturesTrimmedOrWhole(benchmark::State& state) {
+static void BM_GamePicturesWithOrWithoutShortcuts(benchmark::State& state) {
   testing_support::TestApp app;
-  Renderer::getInstance()->setWholeQuadsOnly(state.range(1) == 0);
+  Renderer::getInstance()->setPlainSprites(state.range(1) == 0);
   app.director()->runWithScene(MovingPicturesScene::make(static_cast<int>(state.range(0))));
   finishedFrame(app);
   for (auto _ : state) finishedFrame(app);
-  Renderer::getInstance()->setWholeQuadsOnly(false);
+  Renderer::getInstance()->setPlainSprites(false);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GamePicturesTrimmedOrWhole)
+BENCHMARK(BM_GamePicturesWithOrWithoutShortcuts)
     ->ArgsProduct({{200, 1000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
