@@ -22,8 +22,8 @@ class MyRenderTexture : public engine::RenderTexture {
   float getAlphaWithLocation(const engine::Vec2& point);
 
  private:
-  // The rows being counted, one RGBA8888 pixel per element: kept from call
-  // to call (the eating stage counts after every few bites), resized only
-  // when the texture's size changes.
+  // The pixels read back for the count, one RGBA8888 pixel per element:
+  // kept from call to call (the eating stage counts after every few bites),
+  // resized only when the texture's size changes.
   std::vector<uint32_t> _countedPixels;
 };
