@@ -1,6 +1,6 @@
 // What a frame costs on the software GL of the test machines (headless):
 // a screen of sprites, moving sprites, a busy particle system, a frame of the
-// home scene, a bite on the share scene after many bites, and the eating
+// home scene, a frame of a cooking step while it cooks, a bite on the share scene after many bites, and the eating
 // stage's transparent-pixel count over a full-screen render texture beside a
 // plain read-back and copy of the same bytes. See README.md.
 
@@ -23,7 +23,9 @@
 #include "app/SceneManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "regular_test_support.h"
 #include "scenes/DecorateManager.h"
+#include "scenes/GrillBreadScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/ShareScene.h"
 #include "engine/particles/ParticleSystem.h"
@@ -96,6 +98,43 @@ static void BM_FrameOfTheHomeScene(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameOfTheHomeScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+// Landed on the grill, a bun cooks from its first mark to golden in 898
+// frames; its light smoke rises from 2 s after landing until it is served
+// or burnt. The frames are timed in between: timer running, smoke alive.
+constexpr float kUntilSmokeSeconds = 2.5f;
+constexpr int kCookingFramesTimed = 600;
+
+bool stillCooking(GrillBreadScene* step, DragNode* bun) {
+  ProgressBarNew* timer = TimedCookingScene::timerOf(bun);
+  return timer && !timer->isFinished() && bun->itemState == 0 && step->contentLayer->getChildByName("smoke");
+}
+}  // namespace
+
+// A frame of the bun grilling step with a bun on the grill, its timer
+// running and its smoke rising, finished.
+static void BM_FrameOfACookingStep(benchmark::State& state) {
+  testing_support::TestApp app;
+  GrillBreadScene* step = regular_testing::startScene<GrillBreadScene>(app);
+  if (!step) {
+    state.SkipWithError("the bun grilling step did not start");
+    return;
+  }
+  app.tickSeconds(1.1f);  // the plate and the buns slid in
+  DragNode* bun = step->items[0];
+  // The buns on the plate overlap downwards: the upper edge of each is its own.
+  app.drag(regular_testing::onScreen(bun) + Vec2(0, 25), regular_testing::onScreen(step->grill));
+  app.tickSeconds(0.5f + kUntilSmokeSeconds);
+  if (!stillCooking(step, bun)) {
+    state.SkipWithError("the bun is not cooking with its smoke");
+    return;
+  }
+  for (auto _ : state) finishedFrame(app);
+  if (!stillCooking(step, bun)) state.SkipWithError("the bun stopped cooking while frames were timed");
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameOfACookingStep)->Iterations(kCookingFramesTimed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One bite (touch down, frame, touch up, frame) on the regular snack after
 // state.range(0) bites. The bites land on a few spots, so the snack is never

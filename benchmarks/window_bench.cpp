@@ -1,5 +1,6 @@
 // Frames shown in a real window (an SDL window; under Xvfb on the test
-// machines): an empty frame, and the moving sprites at 1,000 and 10,000.
+// machines): an empty frame, the moving sprites at 1,000 and 10,000, and the
+// game's own start-up to its first frame shown.
 // Run under a display, e.g.
 //   xvfb-run -s "-screen 0 640x960x24" build/benchmarks/snack_window_benchmarks
 // Without a display the benchmarks report that they were skipped. The GL
@@ -11,9 +12,19 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MovingSprites.h"
 #include "engine/base/Log.h"
@@ -103,6 +114,94 @@ static void BM_WindowFrameOfMovingSprites(benchmark::State& state) {
   if (startDirector(state)) run(state, bench::MovingSpritesScene::make(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_WindowFrameOfMovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+namespace {
+// One start of the game binary in a window, to its first frame shown and to
+// its exit (it stops after that frame). CPU: the whole process's, all threads.
+struct StartUp {
+  double toFirstFrame = 0;  // s
+  double toExit = 0;        // s
+  double cpu = 0;           // s
+  std::string error;
+};
+
+StartUp startTheGameOnce() {
+  StartUp result;
+  int out[2];
+  if (pipe(out) != 0) return {0, 0, 0, "no pipe"};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = SNACK_GAME_BINARY;
+  std::string option = "--exit-after-first-frame";
+  char* args[] = {program.data(), option.data(), nullptr};
+  const auto started = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    return {0, 0, 0, "cannot start " + program};
+  }
+  std::string printed;
+  char chunk[256];
+  for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) printed.append(chunk, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const auto ended = std::chrono::steady_clock::now();
+  result.toExit = std::chrono::duration<double>(ended - started).count();
+  result.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  long long shownAt = 0;
+  const size_t line = printed.find("first frame shown at ");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    result.error = "the game did not exit cleanly after its first frame";
+  } else if (line == std::string::npos || std::sscanf(printed.c_str() + line, "first frame shown at %lld ns", &shownAt) != 1) {
+    result.error = "the game printed no first frame";
+  } else {
+    const auto shown = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(shownAt));
+    result.toFirstFrame = std::chrono::duration<double>(shown - started).count();
+  }
+  return result;
+}
+}  // namespace
+
+// The game binary started in a window until its first scene's first frame
+// is shown: a process of its own each time, since the game's singletons and
+// its desktop host's Java VM (one per process) are made once per process.
+static void BM_StartUpToFirstFrame(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError("no display (run under a display, e.g. xvfb-run)");
+    return;
+  }
+  // The game's own files (settings, log) go to a folder of the benchmark's.
+  const std::string writable = (std::filesystem::temp_directory_path() / "snack-startup-benchmark").string() + "/";
+  std::filesystem::create_directories(writable);
+  setenv("SNACK_WRITABLE_PATH", writable.c_str(), 1);
+  setenv("SNACK_URL_RECORD_ONLY", "1", 1);
+  double toExit = 0, cpu = 0;
+  for (auto _ : state) {
+    StartUp once = startTheGameOnce();
+    if (!once.error.empty()) {
+      state.SkipWithError(once.error.c_str());
+      return;
+    }
+    state.SetIterationTime(once.toFirstFrame);
+    toExit += once.toExit;
+    cpu += once.cpu;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["to_exit_ms"] = toExit / n * 1000;
+  state.counters["process_cpu_ms"] = cpu / n * 1000;
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setLogToStderr(false);

@@ -1,6 +1,8 @@
 // Desktop entry point: a window when a display is there, otherwise a scripted
 // player drives the game headless and writes screenshots.
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,12 +50,14 @@ int main(int argc, char** argv) {
   bool scripted = false;
   bool demo = false;
   bool verbose = false;
+  bool firstFrameOnly = false;
   std::string screenshots;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) setenv("SNACK_HEADLESS", "1", 1);
     else if (std::strcmp(argv[i], "--script") == 0) scripted = true;
     else if (std::strcmp(argv[i], "--demo") == 0) demo = true;
     else if (std::strcmp(argv[i], "--verbose") == 0) verbose = true;
+    else if (std::strcmp(argv[i], "--exit-after-first-frame") == 0) firstFrameOnly = true;
     else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
     else if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) engine::FileUtils::getInstance()->setResourceRoot(argv[++i]);
   }
@@ -76,6 +80,16 @@ int main(int argc, char** argv) {
     };
     engine::logInfo("no display or --script: a scripted player drives the %s; screenshots go to %s/",
                     demo ? "demo" : "game", screenshots.c_str());
+  } else if (firstFrameOnly) {
+    // For timing the start-up (benchmarks/window_bench.cpp): the moment the
+    // first frame was shown, on the steady clock every process shares.
+    options.maxFrames = 1;
+    options.afterFrame = [](unsigned long) {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      std::printf("first frame shown at %lld ns\n",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      std::fflush(stdout);
+    };
   }
   engine::Application::setOptions(options);
   auto app = demo ? createDemoApplication() : createGameApplication();

@@ -68,3 +68,27 @@ TEST(TransparentShare, AnEmptyTextureReportsZeroNotNaN) {
     SUCCEED() << "a zero-size render texture is refused at creation";
   }
 }
+
+// The read-back buffer is kept between counts: a texture made anew at
+// another size is counted at its new size, larger or smaller.
+TEST(TransparentShare, ACountAfterTheSizeChangedCountsTheNewSize) {
+  testing_support::TestApp app;
+  MyRenderTexture* rt = MyRenderTexture::create(16, 16);
+  ASSERT_NE(rt, nullptr);
+  struct Case {
+    int width, height;
+    Rect painted;
+    float expected;
+  } cases[] = {
+      {16, 16, Rect(0, 0, 8, 16), 50},
+      {64, 32, Rect(0, 0, 16, 32), 75},
+      {8, 8, Rect(0, 0, 0, 0), 100},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(rt->initWithWidthAndHeight(c.width, c.height)) << c.width << " x " << c.height;
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->end();
+    if (c.painted.size.width > 0) paint(rt, c.painted, 255);
+    EXPECT_NEAR(rt->getPercentageTransparent(), c.expected, 0.01) << c.width << " x " << c.height;
+  }
+}
