@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Events.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -389,4 +390,24 @@ TEST_F(RenderTextureTest, AutoDrawRendersChildrenIntoTheTextureEachFrame) {
   shot = app.screenPixels();
   EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 92, 92), Color4B(0, 0, 255, 255))) << "cleared again before each draw";
   EXPECT_TRUE(colorsCloseWithAlpha(screen(shot, 107, 107), Color4B(255, 0, 0, 255)));
+}
+
+TEST_F(RenderTextureTest, MadeAgainAtAnotherSizeItLetsTheOldFramebufferGoAndListensOnce) {
+  RenderTexture* rt = RenderTexture::create(16, 8);
+  ASSERT_NE(rt, nullptr);
+  NotificationCenter* center = NotificationCenter::getInstance();
+  const size_t observers = center->observerCount();
+  const GLuint first = rt->getFramebuffer();
+  ASSERT_TRUE(rt->initWithWidthAndHeight(32, 24, Texture2D::PixelFormat::RGBA8888, 0));
+  EXPECT_EQ(center->observerCount(), observers) << "the context handlers are registered once";
+  EXPECT_NE(rt->getFramebuffer(), 0u);
+  if (rt->getFramebuffer() != first) {
+    EXPECT_FALSE(glIsFramebuffer(first)) << "the old framebuffer is deleted";
+  }
+  rt->beginWithClear(0, 1, 0, 1);
+  rt->end();
+  Image* img = keep(rt->newImage());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->getWidth(), 32);
+  EXPECT_EQ(img->getHeight(), 24);
 }

@@ -75,6 +75,10 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     logWarning("render texture: pixel format %s cannot be drawn into", Texture2D::getStringForFormat(format));
     return false;
   }
+  // Made again at another size: the old framebuffer goes, and the context
+  // handlers are not registered a second time.
+  releaseGLObjects();
+  NotificationCenter::getInstance()->removeAllObservers(this);
   _width = width;
   _height = height;
   _pixelFormat = format;
