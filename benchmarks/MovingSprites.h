@@ -40,18 +40,28 @@ inline engine::Texture2D* roundTexture() {
 // A scene whose update moves every sprite by its own velocity.
 class MovingSpritesScene : public engine::Scene {
  public:
-  static MovingSpritesScene* make(int count) {
+  // An empty scene, moving what is added to it.
+  static MovingSpritesScene* make() {
     auto* s = engine::createObject<MovingSpritesScene>();
-    engine::Texture2D* tex = roundTexture();
-    for (int i = 0; i < count; ++i) {
-      engine::Sprite* sprite = engine::Sprite::createWithTexture(tex);
-      sprite->setPosition(static_cast<float>(i * 37 % 640), static_cast<float>(i * 53 % 960));
-      s->addChild(sprite);
-      s->_sprites.push_back(sprite);
-      s->_velocities.emplace_back(static_cast<float>(i % 7) - 3.0f + 0.5f, static_cast<float>(i % 5) - 2.0f + 0.25f);
-    }
     s->scheduleUpdate();
     return s;
+  }
+  // count round sprites at a fraction of a pixel a frame.
+  static MovingSpritesScene* make(int count) {
+    MovingSpritesScene* s = make();
+    engine::Texture2D* tex = roundTexture();
+    for (int i = 0; i < count; ++i)
+      s->addMoving(engine::Sprite::createWithTexture(tex), i,
+                   {static_cast<float>(i % 7) - 3.0f + 0.5f, static_cast<float>(i % 5) - 2.0f + 0.25f});
+    return s;
+  }
+  // The i-th sprite, placed on the screen by its number; null is skipped.
+  void addMoving(engine::Sprite* sprite, int i, engine::Vec2 velocity) {
+    if (!sprite) return;
+    sprite->setPosition(static_cast<float>(i * 37 % 640), static_cast<float>(i * 53 % 960));
+    addChild(sprite);
+    _sprites.push_back(sprite);
+    _velocities.push_back(velocity);
   }
   void update(float) override {
     for (size_t i = 0; i < _sprites.size(); ++i) {

@@ -1,12 +1,15 @@
 // What a frame costs on the software GL of the test machines (headless):
 // a screen of sprites, moving sprites, a busy particle system, a frame of the
-// home scene, a frame of a cooking step while it cooks, a bite on the share scene after many bites, and the eating
-// stage's transparent-pixel count over a full-screen render texture beside a
-// plain read-back and copy of the same bytes. See README.md.
+// home scene, a frame of a cooking step while it cooks, a screen of the
+// game's own pictures, a bite on the share scene after many bites, and the
+// eating stage's transparent-pixel count over a full-screen render texture
+// beside a plain read-back and copy of the same bytes. The home scene and the
+// pictures run with the sprite shortcuts and without. See README.md.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -89,15 +93,55 @@ static void BM_FrameOfMovingSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfMovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// range(0): 1 = the sprite shortcuts (blank margins left out, opaque
+// pictures unblended; the engine's way), 0 = plain sprites.
 static void BM_FrameOfTheHomeScene(benchmark::State& state) {
   testing_support::TestApp app;
   setUpGameScreen(app);
+  Renderer::getInstance()->setPlainSprites(state.range(0) == 0);
   app.director()->runWithScene(HomeScene::scene());
   app.tickSeconds(6);  // past the intro: the cart, the buttons and their idle animations
   for (auto _ : state) finishedFrame(app);
+  Renderer::getInstance()->setPlainSprites(false);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FrameOfTheHomeScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOfTheHomeScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+// The game's pictures that have blank margins to leave out.
+std::vector<std::string> trimmablePictures() {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SNACK_ASSET_ROOT)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+    Sprite* s = Sprite::create(entry.path().string());
+    if (s && s->getTexture()->getVisibleRect()) found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+}  // namespace
+
+// range(0) of the game's own pictures with blank margins, each moved a whole
+// pixel a frame as the game's slides and drags move them at scale 1;
+// range(1): 1 = the sprite shortcuts, 0 = plain sprites.
+static void BM_GamePicturesWithOrWithoutShortcuts(benchmark::State& state) {
+  testing_support::TestApp app;
+  Renderer::getInstance()->setPlainSprites(state.range(1) == 0);
+  const std::vector<std::string> pictures = trimmablePictures();
+  bench::MovingSpritesScene* scene = bench::MovingSpritesScene::make();
+  for (int i = 0; i < state.range(0) && !pictures.empty(); ++i)
+    scene->addMoving(Sprite::create(pictures[static_cast<size_t>(i) % pictures.size()]), i,
+                     {static_cast<float>(i % 5 - 2), static_cast<float>(i % 3 - 1)});
+  app.director()->runWithScene(scene);
+  finishedFrame(app);
+  for (auto _ : state) finishedFrame(app);
+  Renderer::getInstance()->setPlainSprites(false);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GamePicturesWithOrWithoutShortcuts)
+    ->ArgsProduct({{200, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 namespace {
 // Landed on the grill, a bun cooks from its first mark to golden in 898

@@ -100,12 +100,6 @@ struct Unmask : Node {
 
 using Pixels = std::vector<unsigned char>;
 
-Pixels grab(TestApp& app) {
-  Image* img = app.screenPixels();
-  if (!img) return {};
-  return Pixels(img->getData(), img->getData() + img->getDataLen());
-}
-
 int maxDifference(const Pixels& a, const Pixels& b) {
   if (a.size() != b.size()) return 256;
   int worst = 0;
@@ -139,7 +133,7 @@ struct GridTest : ::testing::Test {
     scene->addChild(grid);
     app.director()->runWithScene(scene);
     app.tick();
-    plain = grab(app);
+    plain = app.screenBytes();
     ASSERT_FALSE(plain.empty());
   }
 };
@@ -163,12 +157,12 @@ TEST_F(GridTest, GridsAtRestGiveThePictureBack) {
     ASSERT_NE(g, nullptr);
     g->setActive(true);
     grid->setGrid(g);
-    Pixels through = grab(app);
+    Pixels through = app.screenBytes();
     ASSERT_NE(g->getTexture(), nullptr) << "the picture went through the grid";
     EXPECT_LE(maxDifference(plain, through), 2);
     // Inactive: drawn plainly.
     g->setActive(false);
-    EXPECT_EQ(grab(app), plain);
+    EXPECT_EQ(app.screenBytes(), plain);
   }
 }
 
@@ -181,7 +175,7 @@ TEST_F(GridTest, NestedGridsAtRestGiveThePictureBack) {
     g->setActive(true);
     n->setGrid(g);
   }
-  EXPECT_LE(maxDifference(plain, grab(app)), 2);
+  EXPECT_LE(maxDifference(plain, app.screenBytes()), 2);
 }
 
 TEST(Grid, ScaledScreenKeepsThePictureInPlace) {
@@ -193,12 +187,12 @@ TEST(Grid, ScaledScreenKeepsThePictureInPlace) {
   scene->addChild(node);
   app.director()->runWithScene(scene);
   app.tick();
-  Pixels plain = grab(app);
+  Pixels plain = app.screenBytes();
   GridBase* g = Grid3D::create(Size(8, 12));
   ASSERT_NE(g, nullptr);
   g->setActive(true);
   node->setGrid(g);
-  Pixels through = grab(app);
+  Pixels through = app.screenBytes();
   ASSERT_EQ(through.size(), plain.size());
   ASSERT_EQ(g->getTexture()->getPixelsWide(), W) << "the capture is in design points";
   // Cell middles (away from the softened edges) keep their colour.
@@ -240,7 +234,7 @@ TEST_F(GridTest, StencilClippingWorksInsideAndAroundTheCapture) {
     c.build(scene);
     app.director()->replaceScene(scene);
     app.tick();
-    Pixels reference = grab(app);
+    Pixels reference = app.screenBytes();
     NodeGrid* g = nullptr;
     for (Node* n : scene->getChildren())
       if ((g = dynamic_cast<NodeGrid*>(n))) break;
@@ -248,7 +242,7 @@ TEST_F(GridTest, StencilClippingWorksInsideAndAroundTheCapture) {
     GridBase* sheet = Grid3D::create(Size(4, 4));
     sheet->setActive(true);
     g->setGrid(sheet);
-    Pixels through = grab(app);
+    Pixels through = app.screenBytes();
     EXPECT_LE(maxDifference(reference, through), 2);
     // The picture is half drawn, half background.
     Image* img = app.screenPixels();
@@ -283,7 +277,7 @@ TEST_F(GridTest, EffectsBendThePictureAndStoppingPutsItBack) {
     app.tickSeconds(0.7f);
     ASSERT_NE(grid->getGrid(), nullptr);
     EXPECT_TRUE(grid->getGrid()->isActive());
-    Pixels bent = grab(app);
+    Pixels bent = app.screenBytes();
     EXPECT_GT(changedShare(plain, bent), 0.02);
     app.saveScreenshot(std::string("grid_") + c.name + ".png");
 
@@ -291,7 +285,7 @@ TEST_F(GridTest, EffectsBendThePictureAndStoppingPutsItBack) {
     grid->stopAllActions();
     EXPECT_EQ(grid->getGrid(), nullptr);
     EXPECT_EQ(held->getReferenceCount(), 1u) << "nothing else holds the grid once stopped";
-    EXPECT_EQ(grab(app), plain);
+    EXPECT_EQ(app.screenBytes(), plain);
   }
 }
 
@@ -299,17 +293,17 @@ TEST_F(GridTest, AnEffectThatEndsKeepsItsGridUntilStopGrid) {
   show(Checker::make());
   grid->runAction(Liquid::create(0.5f, Size(10, 10), 3, 12));
   app.tickSeconds(0.25f);
-  EXPECT_GT(changedShare(plain, grab(app)), 0.02);
+  EXPECT_GT(changedShare(plain, app.screenBytes()), 0.02);
   app.tickSeconds(0.5f);
   EXPECT_EQ(grid->getNumberOfRunningActions(), 0u);
   ASSERT_NE(grid->getGrid(), nullptr);
   EXPECT_TRUE(grid->getGrid()->isActive());
-  EXPECT_LE(maxDifference(plain, grab(app)), 2) << "the waves calm down by the end";
+  EXPECT_LE(maxDifference(plain, app.screenBytes()), 2) << "the waves calm down by the end";
 
   grid->runAction(Sequence::create(Liquid::create(0.5f, Size(10, 10), 3, 12), StopGrid::create()));
   app.tickSeconds(0.8f);
   EXPECT_EQ(grid->getGrid(), nullptr);
-  EXPECT_EQ(grab(app), plain);
+  EXPECT_EQ(app.screenBytes(), plain);
 }
 
 TEST_F(GridTest, TheSameKindOfGridIsSharedByTheNextEffect) {

@@ -132,10 +132,10 @@ class SpriteTrimTest : public ::testing::Test {
   // The frame drawn twice, trimmed where it can be and with whole quads.
   void expectSameFrameTrimmedAndWhole(const std::string& what, size_t trimmedWanted) {
     Renderer* renderer = Renderer::getInstance();
-    std::vector<uint8_t> trimmed = pixels();
+    std::vector<uint8_t> trimmed = app.screenBytes();
     EXPECT_EQ(trimmedSprites(), trimmedWanted) << what;
     renderer->setPlainSprites(true);
-    std::vector<uint8_t> whole = pixels();
+    std::vector<uint8_t> whole = app.screenBytes();
     EXPECT_EQ(trimmedSprites(), 0u) << what;
     renderer->setPlainSprites(false);
     ASSERT_EQ(trimmed.size(), whole.size());
@@ -147,12 +147,6 @@ class SpriteTrimTest : public ::testing::Test {
     if (differing) {
       app.saveScreenshot("trimmed-" + what + ".png");
     }
-  }
-
-  std::vector<uint8_t> pixels() {
-    Image* img = app.screenPixels();
-    if (!img) return {};
-    return std::vector<uint8_t>(img->getData(), img->getData() + img->getDataLen());
   }
 
   TestApp app;

@@ -34,12 +34,6 @@ std::vector<std::string> gamePictures() {
   return found;
 }
 
-std::vector<uint8_t> screenBytes(testing_support::TestApp& app) {
-  Image* img = app.screenPixels();
-  if (!img) return {};
-  return std::vector<uint8_t>(img->getData(), img->getData() + img->getDataLen());
-}
-
 // A backdrop with something in every pixel, so a blank fragment that changed
 // the target would show.
 Node* backdrop() {
@@ -85,9 +79,9 @@ TEST(GamePictures, DrawTheSameWithTheirBlankMarginsLeftOutAndOpaqueOnesUnblended
       app.director()->runWithScene(scene);
     app.tick();
     ASSERT_EQ(app.director()->getRunningScene(), scene);
-    const std::vector<uint8_t> trimmed = screenBytes(app);
+    const std::vector<uint8_t> trimmed = app.screenBytes();
     renderer->setPlainSprites(true);
-    const std::vector<uint8_t> whole = screenBytes(app);
+    const std::vector<uint8_t> whole = app.screenBytes();
     renderer->setPlainSprites(false);
     ASSERT_FALSE(trimmed.empty());
     if (trimmed != whole) {

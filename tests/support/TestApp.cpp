@@ -106,6 +106,12 @@ Image* TestApp::screenPixels() {
   return v->readScreenPixels();
 }
 
+std::vector<unsigned char> TestApp::screenBytes() {
+  Image* img = screenPixels();
+  if (!img) return {};
+  return std::vector<unsigned char>(img->getData(), img->getData() + img->getDataLen());
+}
+
 Color4B TestApp::screenPixel(int x, int y) {
   Image* img = screenPixels();
   if (!img) return {};

@@ -4,6 +4,7 @@
 // read-back and screenshots, and the log captured.
 
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "engine/base/Math.h"
@@ -43,6 +44,8 @@ class TestApp {
 
   // The whole screen, rows top-down; autoreleased.
   engine::Image* screenPixels();
+  // The same screen's RGBA bytes, to compare frames; empty without a view.
+  std::vector<unsigned char> screenBytes();
   // RGBA at a frame pixel (origin bottom left).
   engine::Color4B screenPixel(int x, int y);
   // Saves into the test output folder (build/test-output/) and returns the path.

@@ -203,10 +203,10 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
   const bool keepsAlpha = formatHasAlpha(format);
   _premultiplied = alpha && keepsAlpha;
   // Conversions keep blank texels blank, so the source's rectangle holds.
+  // (initWithData has moved the pixels' version on already.)
   if (alpha && keepsAlpha && bpp == 4) {
     _visibleRect = visibleTexels(src, image->getWidth(), image->getHeight());
     _opaque = allOpaque(src, count);
-    ++_pixelsVersion;
   }
   return true;
 }

@@ -271,25 +271,24 @@ bool keepsCoordinatesExact(const Mat4& t) {
 
 }  // namespace
 
-// Another program may colour blank texels or make opaque ones translucent.
-bool Sprite::drawsWithBuiltInProgram() const {
+// Either shortcut needs the built-in program (another may colour blank
+// texels or make opaque ones translucent) and a renderer that allows them.
+bool Sprite::mayTakeShortcuts(const Renderer* renderer) const {
+  if (!_texture || renderer->isPlainSprites()) return false;
   return !_glProgram || _glProgram == GLProgramCache::getInstance()->getGLProgram(kProgramTextureColor);
 }
 
 // An opaque picture at full opacity over-blended by its own alpha comes out
 // as itself: the blending's read of the target can be skipped.
-BlendFunc Sprite::blendToDraw(const Renderer* renderer) const {
+BlendFunc Sprite::blendToDraw(bool shortcuts) const {
   const bool overBlend = (_blendFunc.src == GL_ONE || _blendFunc.src == GL_SRC_ALPHA) &&
                          _blendFunc.dst == GL_ONE_MINUS_SRC_ALPHA;
-  if (overBlend && _texture && _texture->isOpaque() && _displayedOpacity == 255 && !renderer->isPlainSprites() &&
-      drawsWithBuiltInProgram())
-    return BlendFunc::DISABLE;
+  if (shortcuts && overBlend && _texture->isOpaque() && _displayedOpacity == 255) return BlendFunc::DISABLE;
   return _blendFunc;
 }
 
-const Rect* Sprite::visibleRectToDraw(const Renderer* renderer, const Mat4& transform) const {
-  if (!_texture || renderer->isPlainSprites() || !keepsTargetUnderBlank(_blendFunc)) return nullptr;
-  if (!drawsWithBuiltInProgram()) return nullptr;
+const Rect* Sprite::visibleRectToDraw(bool shortcuts, const Mat4& transform) const {
+  if (!shortcuts || !keepsTargetUnderBlank(_blendFunc)) return nullptr;
   // The rectangle is the whole texture's: a rectangle of an atlas has its own.
   const Size texels(static_cast<float>(_texture->getPixelsWide()), static_cast<float>(_texture->getPixelsHigh()));
   if (_rectRotated || _rect.origin != Vec2::ZERO || _rect.size != texels) return nullptr;
@@ -326,8 +325,9 @@ void Sprite::updateVisibleQuad(const Rect& visible) {
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
   if (!renderer || _rect.size.width <= 0 || _rect.size.height <= 0) return;
   updateQuadColor();
-  const BlendFunc blend = blendToDraw(renderer);
-  const Rect* visible = visibleRectToDraw(renderer, transform);
+  const bool shortcuts = mayTakeShortcuts(renderer);
+  const BlendFunc blend = blendToDraw(shortcuts);
+  const Rect* visible = visibleRectToDraw(shortcuts, transform);
   _lastDrawTrimmed = visible != nullptr;
   if (!visible) {
     renderer->drawQuad(_quad, transform, _texture, _glProgram, blend);

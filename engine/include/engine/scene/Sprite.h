@@ -97,10 +97,10 @@ class Sprite : public Node {
   void updateQuadVertices();
   void updateQuadTexCoords();
   void updateQuadColor();
-  bool drawsWithBuiltInProgram() const;
-  BlendFunc blendToDraw(const Renderer* renderer) const;
+  bool mayTakeShortcuts(const Renderer* renderer) const;
+  BlendFunc blendToDraw(bool shortcuts) const;
   // The part of the texture to draw instead of the whole quad, or null.
-  const Rect* visibleRectToDraw(const Renderer* renderer, const Mat4& transform) const;
+  const Rect* visibleRectToDraw(bool shortcuts, const Mat4& transform) const;
   void updateVisibleQuad(const Rect& visible);
 
   Texture2D* _texture = nullptr;
