@@ -48,7 +48,8 @@ Step serveSausage(size_t k) {
 // The burnt sausage, raw again, drops from above the screen onto its place on
 // the left plate: true while it is in sight above that place.
 bool fallsOntoItsPlate() {
-  constexpr float kInSightFrom = 40, kInSightTo = 220;
+  // Just above its place: in sight, below the button bar along the top.
+  constexpr float kInSightFrom = 20, kInSightTo = 100;
   auto* s = running<GrillSausageScene>();
   if (!s) return false;
   DragNode* sausage = s->items[kBurntSausage];
