@@ -22,7 +22,7 @@ Steps chooseJapanese() { return {tap({kJapaneseButtonX, kStyleButtonY}), untilSc
 
 Steps gameRoad() {
   return join({homeToStyleChoice(), chooseRegular(), regularCooking(), regularDecoration(), share(30),
-               chooseJapanese(), japaneseCooking(), japaneseDecoration(), share(70)});
+               chooseJapanese(), japaneseCooking(), japaneseDecoration(), share(80)});
 }
 
 }  // namespace road

@@ -55,7 +55,7 @@ Steps stirStroke(int strokes) {
   const Vec2 at = screenPosition(mix->whisk);
   const Vec2 to(at.x < 410 ? at.x + 160 : at.x - 160, at.y);
   Steps steps{drag(at, to, 61), wait(0.1f)};
-  if (strokes == 3) steps.push_back(screenshot("45-stirring.png"));
+  if (strokes == 3) steps.push_back(screenshot("46-stirring.png"));
   steps.push_back(then("stir", [strokes] { return stirStroke(strokes + 1); }));
   return steps;
 }
@@ -71,16 +71,18 @@ Steps mixBatter() {
       pourIngredient("flour", &MixFlourScene::flourBag),
       {wait(0.9f), screenshot("41-flour-pour.png")},
       pourIngredient("cabbage", &MixFlourScene::cabbagePlate),
+      // The plate tips and the cabbage tumbles into the bowl piece by piece.
+      {wait(1.1f), screenshot("42-cabbage-pour.png")},
       pourIngredient("egg", &MixFlourScene::egg),
-      {wait(0.5f), screenshot("42-egg-crack.png")},
+      {wait(0.5f), screenshot("43-egg-crack.png")},
       pourIngredient("water", &MixFlourScene::waterJug),
-      {wait(1.0f), screenshot("43-water-pour.png"),
+      {wait(1.0f), screenshot("44-water-pour.png"),
        until("whisk",
              [] {
                MixFlourScene* mix = step<MixFlourScene>();
                return mix && takesTouches(mix->whisk);
              }),
-       screenshot("44-whisk.png"),
+       screenshot("45-whisk.png"),
        then("whisk into the bowl",
             [] {
               MixFlourScene* mix = step<MixFlourScene>();
@@ -112,7 +114,7 @@ Steps onePancake(int n) {
              return Steps{bringTo(fry->spoon, screenPosition(fry->panOil))};
            }),
   };
-  if (n == 1) steps.insert(steps.end(), {wait(1.2f), screenshot("48-batter-pour.png")});
+  if (n == 1) steps.insert(steps.end(), {wait(1.2f), screenshot("49-batter-pour.png")});
   steps.insert(steps.end(), {until("spatula",
                                    [] {
                                      FryPancakeScene* fry = step<FryPancakeScene>();
@@ -122,7 +124,7 @@ Steps onePancake(int n) {
                                FryPancakeScene* fry = step<FryPancakeScene>();
                                return Steps{bringTo(fry->spatula, screenPosition(fry->fryingPancake))};
                              })});
-  if (n == 1) steps.push_back(screenshot("49-pancake-lifted.png"));
+  if (n == 1) steps.push_back(screenshot("50-pancake-lifted.png"));
   steps.push_back(then("onto the plate", [] {
     FryPancakeScene* fry = step<FryPancakeScene>();
     return Steps{bringTo(fry->spatula, screenPosition(fry->plate))};
@@ -139,16 +141,16 @@ Steps fryPancakes() {
                FryPancakeScene* fry = step<FryPancakeScene>();
                return fry && takesTouches(fry->oilBottle);
              }),
-       screenshot("46-pan-and-oil.png"),
+       screenshot("47-pan-and-oil.png"),
        then("pour the oil",
             [] {
               FryPancakeScene* fry = step<FryPancakeScene>();
               const Vec2 at = screenPosition(fry->oilBottle);
               return Steps{drag(at, at + Vec2(80, -120), 20)};
             }),
-       wait(1.0f), screenshot("47-oil-pour.png")},
+       wait(1.0f), screenshot("48-oil-pour.png")},
       onePancake(1),
-      {screenshot("50-pancakes-on-the-plate.png"), untilScene("FrySausageScene")},
+      {screenshot("51-pancakes-on-the-plate.png"), untilScene("FrySausageScene")},
   });
 }
 
@@ -176,7 +178,7 @@ Steps serveGolden(int served) {
              for (DragNode* s : fry->items)
                if (s->itemState == 1 && s->getTouchEnabled()) {
                  Steps steps{drag(screenPosition(s), screenPosition(fry->rightPlate), 20), wait(0.3f)};
-                 if (served == 0) steps.push_back(screenshot("52-sausage-served.png"));
+                 if (served == 0) steps.push_back(screenshot("53-sausage-served.png"));
                  steps.push_back(then("next", [served] { return serveGolden(served + 1); }));
                  return steps;
                }
@@ -195,7 +197,7 @@ Steps frySausages() {
       FrySausageScene* fry = step<FrySausageScene>();
       return Steps{drag(grab(fry->items[k]), screenPosition(fry->pan) + Vec2(70, 0), 20), wait(0.3f)};
     }));
-  steps.insert(steps.end(), {wait(8.0f), screenshot("51-sausages-frying.png")});
+  steps.insert(steps.end(), {wait(8.0f), screenshot("52-sausages-frying.png")});
   return join({steps, serveGolden(0), {untilScene("RollSausageScene")}});
 }
 
@@ -220,21 +222,21 @@ Steps oneRoll(int n) {
              return Steps{drag(screenPosition(roll->sausages.back()), screenPosition(roll->pan), 20)};
            }),
   };
-  if (n == 1) steps.insert(steps.end(), {wait(0.3f), screenshot("53-sausage-on-pancake.png")});
+  if (n == 1) steps.insert(steps.end(), {wait(0.3f), screenshot("54-sausage-on-pancake.png")});
   for (int stage = 1; stage <= RollSausageScene::kStages; ++stage) {
     steps.push_back(then("stroke", [] {
       RollSausageScene* roll = step<RollSausageScene>();
       const Vec2 at = screenPosition(roll->roll);
       return Steps{drag(at - Vec2(0, 40), at + Vec2(0, 40), 12)};
     }));
-    if (n == 1 && stage == 2) steps.push_back(screenshot("54-rolling.png"));
+    if (n == 1 && stage == 2) steps.push_back(screenshot("55-rolling.png"));
   }
   steps.insert(steps.end(), {wait(2.0f), then("next roll", [n] { return oneRoll(n + 1); })});
   return steps;
 }
 
 Steps rollSausages() {
-  return join({oneRoll(1), {wait(1.2f), screenshot("55-three-rolls.png"), untilScene("CookGorvinScene")}});
+  return join({oneRoll(1), {wait(1.2f), screenshot("56-three-rolls.png"), untilScene("CookGorvinScene")}});
 }
 
 // --- Simmering in sake ------------------------------------------------------
@@ -246,7 +248,7 @@ Steps cookInSake() {
               CookGorvinScene* cook = step<CookGorvinScene>();
               return cook && takesTouches(cook->sakeBottle);
             }),
-      screenshot("56-sake-bottle.png"),
+      screenshot("57-sake-bottle.png"),
       then("pour the sake",
            [] {
              CookGorvinScene* cook = step<CookGorvinScene>();
@@ -254,11 +256,11 @@ Steps cookInSake() {
              return Steps{drag(at, at + Vec2(-120, -100), 20)};
            }),
       wait(1.0f),
-      screenshot("57-sake-pour.png"),
+      screenshot("58-sake-pour.png"),
       wait(5.0f),
-      screenshot("58-boiling.png"),
+      screenshot("59-boiling.png"),
       wait(6.5f),
-      screenshot("59-sake-done.png"),
+      screenshot("60-sake-done.png"),
       untilScene("DecGorvinScene"),
   };
 }

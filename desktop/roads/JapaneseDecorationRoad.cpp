@@ -90,16 +90,35 @@ Step untilNextSnackScene() {
   });
 }
 
+// Next pressed as soon as the seaweed dish has arrived: the dish leaves
+// unpoured and the ginger comes; the snack goes without seaweed.
+Steps skipSeaweed(const std::string& shot) {
+  return {
+      untilToolArrives("seaweed", kDishRest),
+      tapNext(),
+      untilToolArrives("ginger", kDishRest),
+      until("no seaweed on the snack",
+            [] {
+              auto* scene = dynamic_cast<DecGorvinScene*>(runningLayer());
+              return scene && !scene->seaweedTopping;
+            },
+            0),
+      screenshot(shot),
+  };
+}
+
+// The first snack takes every topping; the second goes without seaweed.
 Steps dressSnack(int number) {
   const bool first = number == 1;
   return join({
       sauce(number - 1),
       {wait(0.3f)},
-      first ? Steps{screenshot("60-sauce.png")} : Steps{},
+      first ? Steps{screenshot("70-sauce.png")} : Steps{},
       {tapNext()},
-      mayonnaise(first ? "61-mayonnaise-zigzag.png" : ""),
-      dish("seaweed", first ? "62-seaweed-falling.png" : ""),
-      dish("ginger", ""),
+      mayonnaise(first ? "71-mayonnaise-zigzag.png" : ""),
+      number == 2 ? skipSeaweed("75-second-snack-seaweed-skipped.png")
+                  : dish("seaweed", first ? "72-seaweed-falling.png" : ""),
+      dish("ginger", first ? "73-ginger-falling.png" : ""),
   });
 }
 }  // namespace
@@ -107,11 +126,11 @@ Steps dressSnack(int number) {
 Steps japaneseDecoration() {
   return join({
       dressSnack(1),
-      {wait(4.0f), screenshot("63-first-snack-dressed.png"), untilNextSnackScene()},
+      {wait(4.0f), screenshot("74-first-snack-dressed.png"), untilNextSnackScene()},
       dressSnack(2),
-      {wait(4.9f), screenshot("64-second-snack-beside-the-first.png"), untilNextSnackScene()},
+      {wait(4.9f), screenshot("76-second-snack-beside-the-first.png"), untilNextSnackScene()},
       dressSnack(3),
-      {wait(4.9f), screenshot("65-third-snack-with-the-earlier-two.png"), untilScene("ShareScene")},
+      {wait(4.9f), screenshot("77-third-snack-with-the-earlier-two.png"), untilScene("ShareScene")},
   });
 }
 

@@ -36,6 +36,27 @@ Step dragNow(const std::string& what, std::function<engine::Vec2(T*)> from, std:
 
 // --- Grilling the sausages --------------------------------------------------------
 
+// The sausage that the road lets burn, to show it falling back raw.
+constexpr size_t kBurntSausage = 2;
+
+Step serveSausage(size_t k) {
+  return dragNow<GrillSausageScene>(
+      "a golden sausage onto the plate", [k](GrillSausageScene* s) { return screenPosition(s->items[k]); },
+      [](GrillSausageScene* s) { return screenPosition(s->rightPlate); });
+}
+
+// The burnt sausage, raw again, drops from above the screen onto its place on
+// the left plate: true while it is in sight above that place.
+bool fallsOntoItsPlate() {
+  // Just above its place: in sight, below the button bar along the top.
+  constexpr float kInSightFrom = 20, kInSightTo = 100;
+  auto* s = running<GrillSausageScene>();
+  if (!s) return false;
+  DragNode* sausage = s->items[kBurntSausage];
+  const float above = sausage->getPosition().y - s->restingPlace(static_cast<int>(kBurntSausage)).y;
+  return !s->cookingItems.count(sausage->getTag()) && above > kInSightFrom && above < kInSightTo;
+}
+
 Steps grillSausages() {
   using S = GrillSausageScene;
   Steps steps{wait(1.0f)};
@@ -61,13 +82,31 @@ Steps grillSausages() {
                                 wait(0.3f),
                                 screenshot("12-sausages-golden.png"),
                             });
-  for (int k = 0; k < 3; ++k) {
-    steps.push_back(dragNow<S>(
-        "a golden sausage onto the plate", [k](S* s) { return screenPosition(s->items[static_cast<size_t>(k)]); },
-        [](S* s) { return screenPosition(s->rightPlate); }));
-    steps.push_back(wait(0.2f));
-  }
-  steps.push_back(untilScene("CutBreadScene"));
+  // Two are served; the last one is left on the grill until it burns.
+  for (size_t k = 0; k < kBurntSausage; ++k) steps.insert(steps.end(), {serveSausage(k), wait(0.2f)});
+  steps.insert(steps.end(), {
+                                until("the burnt sausage falling back raw", [] { return fallsOntoItsPlate(); }),
+                                screenshot("13-burnt-sausage-falls-back-raw.png"),
+                                until("the burnt sausage back on its plate",
+                                      [] {
+                                        S* s = running<S>();
+                                        return s && s->items[kBurntSausage]->getTouchEnabled() &&
+                                               s->items[kBurntSausage]->getNumberOfRunningActions() == 0;
+                                      }),
+                                // Grilled again, and taken off golden this time.
+                                dragNow<S>(
+                                    "the raw sausage onto the grill again",
+                                    [](S* s) { return screenPosition(s->items[kBurntSausage]); },
+                                    [](S* s) { return screenPosition(s->grill); }),
+                                until("the sausage golden again",
+                                      [] {
+                                        S* s = running<S>();
+                                        return s && s->items[kBurntSausage]->dragState == 1;
+                                      }),
+                                wait(0.3f),
+                                serveSausage(kBurntSausage),
+                                untilScene("CutBreadScene"),
+                            });
   return steps;
 }
 
@@ -101,7 +140,7 @@ Steps cutBuns() {
                              [](S* s) { return screenPosition(s->currentBread) + engine::Vec2(90, 0); }, 40),
                      wait(1.0f),
                  });
-    if (i == 0) steps.push_back(screenshot("13-bun-mid-cut.png"));
+    if (i == 0) steps.push_back(screenshot("14-bun-mid-cut.png"));
     steps.insert(steps.end(), {
                                   wait(1.6f),
                                   dragNow<S>(
@@ -111,7 +150,7 @@ Steps cutBuns() {
                                   wait(0.7f),
                               });
   }
-  steps.push_back(screenshot("14-cut-buns.png"));
+  steps.push_back(screenshot("15-cut-buns.png"));
   steps.push_back(untilScene("GrillBreadScene"));
   return steps;
 }
@@ -134,7 +173,7 @@ Steps grillBuns() {
                            }),
                      wait(0.7f),
                  });
-    if (i == 0) steps.push_back(screenshot("15-bun-golden-on-the-grill.png"));
+    if (i == 0) steps.push_back(screenshot("16-bun-golden-on-the-grill.png"));
     steps.insert(steps.end(), {
                                   dragNow<S>(
                                       "a golden bun onto the plate",
@@ -143,7 +182,7 @@ Steps grillBuns() {
                                   wait(0.3f),
                               });
   }
-  steps.push_back(screenshot("16-grilled-buns.png"));
+  steps.push_back(screenshot("17-grilled-buns.png"));
   steps.push_back(untilScene("PutinSausageScene"));
   return steps;
 }
@@ -177,11 +216,11 @@ Steps putSausagesIn() {
                          [](S* s) { return screenPosition(s->targetPlate); }),
                      wait(0.2f),
                  });
-    if (i == 0) steps.push_back(screenshot("17-bun-with-its-sausage.png"));
+    if (i == 0) steps.push_back(screenshot("18-bun-with-its-sausage.png"));
   }
   steps.insert(steps.end(), {
                                 wait(2.8f),
-                                screenshot("18-three-snacks.png"),
+                                screenshot("19-three-snacks.png"),
                                 untilScene("DecorateScene"),
                             });
   return steps;

@@ -2,8 +2,8 @@
 // The roads the scripted player plays, one file each, in the order a child
 // lives them. A road starts on its first scene and ends when the next road's
 // first scene is on its way. Screenshots are numbered by road: 0x home and
-// choice, 1x regular cooking, 2x regular decoration, 3x regular share, 4x-5x
-// Japanese cooking, 6x Japanese decoration, 7x Japanese share.
+// choice, 1x regular cooking, 2x regular decoration, 3x regular share, 40 to
+// 60 Japanese cooking, 7x Japanese decoration, 8x Japanese share.
 
 #include "Road.h"
 
@@ -28,8 +28,8 @@ Steps regularDecoration();
 Steps japaneseCooking();
 // DecGorvinScene three times, into ShareScene.
 Steps japaneseDecoration();
-// ShareScene: eat, photo, next to the style choice. `number` is the first
-// screenshot number of the road (30 or 70).
+// ShareScene: photo, eat, next to the style choice. `number` is the first
+// screenshot number of the road (30 or 80).
 Steps share(int number);
 
 // The whole road: both lines, one after the other.

@@ -1,6 +1,7 @@
-// The share scene: bite the snack until the eat-again button comes, take the
-// photo (the desktop host grants the permission) and check that the album got
-// a real JPEG, then next through the rate prompt to the style choice.
+// The share scene: take the photo of the dressed snack (the desktop host
+// grants the permission) and check that the album got a real JPEG, bite the
+// snack until the eat-again button comes, then next through the rate prompt
+// to the style choice.
 //
 // Until the decoration scenes fill the holder or save the Japanese snack
 // pictures, the share scene may come up with nothing to eat; the road then
@@ -153,6 +154,12 @@ Rect foodLeft() {
   return Rect(a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
+// No bite taken yet out of the food on the share screen.
+bool snackIsWhole() {
+  MakeEatLayer* edible = DecorateManager::getInstance()->eatableLayer();
+  return edible && edible->getBiteCount() == 0;
+}
+
 bool eatAgainShows() {
   ShareScene* s = share();
   return s && s->uiLayout->eatAgainIsShow();
@@ -178,7 +185,7 @@ Steps bite(int number, int number0, std::vector<Vec2> pass) {
   const Vec2 at = pass.back();
   pass.pop_back();
   Steps steps{tap(at), wait(kBitePause)};
-  if (number == kHalfEatenBite) steps.push_back(screenshot(std::to_string(number0 + 1) + "-half-eaten.png"));
+  if (number == kHalfEatenBite) steps.push_back(screenshot(std::to_string(number0 + 2) + "-half-eaten.png"));
   steps.push_back(then("bite " + std::to_string(number + 1),
                        [number, number0, pass] { return bite(number + 1, number0, pass); }));
   return steps;
@@ -246,6 +253,7 @@ Steps photo(const std::string& screenshotName) {
     return {};
   }
   return {
+      until("the whole snack for its photo", snackIsWhole, 0),
       tap(barButton(kTagPhoto)),
       until("the photo's answer", [] { return openDialog() != nullptr; }, 15),
       wait(0.6f),
@@ -263,12 +271,13 @@ Steps share(int number) {
       // The food slides in, the hint arrives.
       wait(1.5f),
       screenshot(at(0, "share")),
+      // A parent photographs the dressed snack, before the first bite.
+      then("photo", [at] { return photo(at(1, "photo-saved")); }),
       then("bite 1", [number] { return bite(1, number, {}); }),
       until("the eat-again button", eatAgainShows, 10),
       // The button slides down from above.
       wait(2.2f),
-      screenshot(at(2, "eaten")),
-      then("photo", [at] { return photo(at(3, "photo-saved")); }),
+      screenshot(at(3, "eaten")),
       then("next", [] { return Steps{tap(barButton(kTagNext))}; }),
       wait(0.8f),
       screenshot(at(4, "rate-prompt")),

@@ -13,6 +13,21 @@ def _lw(w, h, f=0.025):
 
 # -------------------------------------------------------------- sausage
 
+def grill_marks(ctx, x, y, w, h, strength):
+    """Slanted dark stripes across the box (x, y, w, h), where the hot bars
+    touched the food; strength 0..1. The caller clips to the food's shape."""
+    ctx.new_path()
+    step = h * 0.9
+    xx = x + step * 0.6
+    while xx < x + w - step * 0.3:
+        ctx.move_to(xx, y)
+        ctx.line_to(xx - h * 0.45, y + h)
+        xx += step
+    ctx.set_line_width(h * 0.14)
+    ctx.set_line_cap(1)
+    ctx.set_source_rgba(0.2, 0.08, 0.02, 0.75 * strength)
+    ctx.stroke()
+
 def sausage_at(ctx, x, y, w, h, base, char=0.0, marks=0.0):
     """A sausage lying in the box (x, y, w, h): capsule with rounded shading,
     tied ends and optional grill marks (marks 0..1) and charring (0..1)."""
@@ -28,17 +43,7 @@ def sausage_at(ctx, x, y, w, h, base, char=0.0, marks=0.0):
     ctx.save()
     ctx.clip_preserve()
     if marks > 0:
-        ctx.new_path()
-        step = h * 0.9
-        xx = bx + step * 0.6
-        while xx < bx + bw - step * 0.3:
-            ctx.move_to(xx, y)
-            ctx.line_to(xx - h * 0.45, y + h)
-            xx += step
-        ctx.set_line_width(h * 0.14)
-        ctx.set_line_cap(1)
-        ctx.set_source_rgba(0.2, 0.08, 0.02, 0.75 * marks)
-        ctx.stroke()
+        grill_marks(ctx, bx, y, bw, h, marks)
     if char > 0:
         ctx.new_path()
         ctx.rectangle(bx, y, bw, h)
@@ -66,17 +71,26 @@ def sausage(ctx, w, h, blueprint):
 
 CRUST = "#e09a4a"
 CRUMB = "#ffe7b8"
+# Share of the box's height left under a bun that casts a shadow.
+BUN_SHADOW_ROOM = 0.14
 
 
 @kind("bun", required=("size", "part"))
 def bun(ctx, w, h, blueprint):
     """A hot-dog bun seen from the front and a little above.
-    part "back": the open back half with its soft inside;
+    part "back": the open back half with its soft inside ("marks" 0..1:
+    toasted stripes across the inside, where the grill's bars pressed);
     part "front": the front lip alone, in the lower part of the box;
-    part "whole": the closed bun; part "mask"/"front-mask": stencils."""
+    part "whole": the closed bun; part "mask"/"front-mask": stencils.
+    "shadow" (0..1) lays a soft shadow under the bun, on whatever it lies on:
+    the bun then takes the upper part of the box."""
     crust = d.color(blueprint.get("color", CRUST))
     crumb = d.color(blueprint.get("crumb", CRUMB))
     part = blueprint["part"]
+    shadow = float(blueprint.get("shadow", 0))
+    if shadow > 0:
+        d.soft_shadow(ctx, w * 0.5, h * 0.58, w * 0.48, h * 0.42, shadow)
+        h *= 1 - BUN_SHADOW_ROOM
     lw = _lw(w, h, 0.025)
     m = lw
     if part == "back":
@@ -85,6 +99,13 @@ def bun(ctx, w, h, blueprint):
         d.capsule(ctx, w * 0.05, h * 0.2, w * 0.9, h * 0.48)
         d.fill_stroke(ctx, d.vgradient(h * 0.2, h * 0.7, [(0, d.shade(crumb, -0.12)), (1, crumb)]),
                       d.shade(crust, -0.2), lw * 0.6)
+        marks = float(blueprint.get("marks", 0))
+        if marks > 0:
+            ctx.save()
+            d.capsule(ctx, w * 0.05, h * 0.2, w * 0.9, h * 0.48)
+            ctx.clip()
+            grill_marks(ctx, w * 0.05, h * 0.2, w * 0.9, h * 0.48, marks)
+            ctx.restore()
         d.gloss(ctx, w * 0.5, h * 0.1, w * 0.36, h * 0.05, 0.4)
     elif part == "front":
         top = h * 0.6

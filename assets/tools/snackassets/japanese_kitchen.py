@@ -607,14 +607,49 @@ def _rolled(ctx, w, h, bp):
 # ------------------------------------------------------------ the lid
 
 def _lid(ctx, w, h, bp):
-    """A glass lid seen from above, a red knob in the middle."""
-    lw = _lw(w, h, 0.012)
-    d.ellipse(ctx, w / 2, h / 2, w / 2 - lw, h / 2 - lw)
-    d.fill_stroke(ctx, (0.85, 0.93, 1, 0.45), d.color("#495057"), lw * 3)
-    d.gloss(ctx, w * 0.35, h * 0.3, w * 0.18, h * 0.05, 0.7)
-    d.ellipse(ctx, w / 2, h / 2, w * 0.07, w * 0.07)
-    d.fill_stroke(ctx, d.radial(w / 2 - 4, h / 2 - 4, w * 0.07, [(0, d.color("#ff8787")), (1, d.color("#c92a2a"))]),
-                  d.color("#6b1414"), lw * 1.5)
+    """A glass lid seen from above: a steel rim, the glass with a shine, a red
+    knob on a steel collar in the middle. The lid's round lies wholly inside
+    the picture; "middle" (shares of the picture, default its centre) and
+    "radius" (share of the width, the rim's outer edge) fit it to the pan."""
+    middle = bp.get("middle", [0.5, 0.5])
+    cx, cy = w * float(middle[0]), h * float(middle[1])
+    rim = _lw(w, h, 0.02)
+    r = w * float(bp.get("radius", 0.46)) - rim / 2
+    steel = d.color("#868e96")
+    d.ellipse(ctx, cx, cy, r, r)
+    ctx.set_source(d.radial(cx - r * 0.3, cy - r * 0.35, r * 1.5,
+                            [(0, (0.93, 0.97, 1, 0.5)), (0.6, (0.8, 0.9, 1, 0.38)), (1, (0.65, 0.78, 0.9, 0.5))]))
+    ctx.fill_preserve()
+    d.set_color(ctx, steel)
+    ctx.set_line_width(rim)
+    ctx.stroke()
+    # the outer edge of the rim, darker, and its inner lip, lighter
+    d.ellipse(ctx, cx, cy, r + rim * 0.4, r + rim * 0.4)
+    d.set_color(ctx, d.shade(steel, -0.5))
+    ctx.set_line_width(rim * 0.2)
+    ctx.stroke()
+    d.ellipse(ctx, cx, cy, r - rim * 0.6, r - rim * 0.6)
+    ctx.set_source_rgba(1, 1, 1, 0.6)
+    ctx.set_line_width(rim * 0.25)
+    ctx.stroke()
+    # the shine: a curved streak along the upper left of the glass
+    ctx.new_path()
+    ctx.arc(cx, cy, r * 0.78, math.radians(200), math.radians(250))
+    ctx.set_source_rgba(1, 1, 1, 0.75)
+    ctx.set_line_width(r * 0.07)
+    ctx.set_line_cap(1)
+    ctx.stroke()
+    ctx.arc(cx, cy, r * 0.78, math.radians(262), math.radians(272))
+    ctx.stroke()
+    knob = r * 0.16
+    d.soft_shadow(ctx, cx + knob * 0.2, cy + knob * 0.35, knob * 1.5, knob * 1.2, 0.35)
+    d.ellipse(ctx, cx, cy, knob * 1.3, knob * 1.3)
+    d.fill_stroke(ctx, d.radial(cx - knob * 0.4, cy - knob * 0.4, knob * 1.6,
+                                [(0, d.color("#f1f3f5")), (1, steel)]), d.shade(steel, -0.5), rim * 0.3)
+    d.ellipse(ctx, cx, cy, knob, knob)
+    d.fill_stroke(ctx, d.radial(cx - knob * 0.3, cy - knob * 0.3, knob * 1.2,
+                                [(0, d.color("#ff8787")), (1, d.color("#c92a2a"))]), d.color("#6b1414"), rim * 0.3)
+    d.gloss(ctx, cx - knob * 0.2, cy - knob * 0.45, knob * 0.5, knob * 0.25, 0.7)
 
 
 def _bubble(ctx, w, h, bp):

@@ -337,5 +337,55 @@ class FormatTest(unittest.TestCase):
             self.assertLessEqual(abs(y), 10.001)
 
 
+class PicturesAChildReadsTest(unittest.TestCase):
+    """Pictures of the shipped description, looked at as a child would."""
+
+    @classmethod
+    def setUpClass(cls):
+        entries, _ = description.expand(description.load_files(os.path.join(os.path.dirname(TOOLS), "description")))
+        cls.entries = description.resolve_refs(entries)
+
+    def picture(self, path):
+        return pictures.to_image(self.entries[path])
+
+    def test_the_simmering_lid_is_round_not_cut_by_its_picture(self):
+        im = self.picture("content/make/japanese/make5/lid.png")
+        w, h = im.size
+        alpha = im.getchannel("A").load()
+        edge = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
+        self.assertEqual([p for p in edge if alpha[p] > 0], [], "the lid's rim reaches the picture's edge")
+
+    def test_the_small_more_games_button_shows_different_games_side_by_side(self):
+        # A round play button is the same colour all over (and mirror-like
+        # top to bottom); a board of game tiles has a colour per quarter.
+        import colorsys
+        im = self.picture("moregames/desktop/button_small.png")
+        w, h = im.size
+
+        def hue(x0, y0):
+            seen = [im.getpixel((x, y)) for x in range(x0, x0 + w // 2) for y in range(y0, y0 + h // 2)]
+            seen = [p for p in seen if p[3] == 255]
+            r, g, b = (sum(p[i] for p in seen) / len(seen) / 255.0 for i in range(3))
+            return colorsys.rgb_to_hsv(r, g, b)[0] * 360
+        hues = [hue(x, y) for y in (0, h // 2) for x in (0, w // 2)]
+        for i, a in enumerate(hues):
+            for b in hues[i + 1:]:
+                self.assertGreater(min(abs(a - b), 360 - abs(a - b)), 30, hues)
+
+    def test_the_bun_on_the_grill_lies_on_the_bars(self):
+        # It casts a shadow on the bars below it, and the bars print toasted
+        # stripes on it as it browns (none yet when it is just laid down).
+        golden = self.picture("content/make/normal/make3/bread6.png")
+        w, h = golden.size
+        under = [golden.getpixel((w // 2, y)) for y in range(h - 8, h - 2)]
+        self.assertTrue(all(0 < a < 255 and r + g + b < 200 for r, g, b, a in under), under)
+
+        def stripes(im):
+            row = [sum(im.getpixel((x, int(h * 0.38)))[:3]) for x in range(int(w * 0.2), int(w * 0.8))]
+            return max(row) - min(row)
+        self.assertGreater(stripes(golden), 150)
+        self.assertLess(stripes(self.picture("content/make/normal/make3/bread1.png")), 60)
+
+
 if __name__ == "__main__":
     unittest.main()
