@@ -37,7 +37,8 @@ void KVRInternalLibManager::saveToAlbum(engine::Image* image, std::function<void
   bool saved = PhotoAlbum::save(image, storage, album, std::time(nullptr), path);
   lastPhotoPath = saved ? path : "";
   if (callback) callback(saved);
-  refreshDCIM(path);
+  // A photo that was never written is not there to scan.
+  if (saved) refreshDCIM(path);
 }
 
 void KVRInternalLibManager::rateUs() { SystemFunctionJNI::getInstance()->rateUs(); }

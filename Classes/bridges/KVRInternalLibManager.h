@@ -20,8 +20,8 @@ class KVRInternalLibManager {
   virtual bool isTablet();
   // Saves the picture as a JPEG (no alpha) to <storage>/<album>/<local date
   // and time>.jpg (numbered when that name is taken), reports the result to
-  // the callback (true = saved), then asks the host to scan the file into
-  // the gallery, saved or not. The callback owns the image from then on.
+  // the callback (true = saved), then asks the host to scan the saved file
+  // into the gallery. The callback owns the image from then on.
   virtual void saveToAlbum(engine::Image* image, std::function<void(bool)> callback, const std::string& album);
   // The file the last saveToAlbum wrote; "" when it saved nothing.
   const std::string& getLastPhotoPath() const { return lastPhotoPath; }

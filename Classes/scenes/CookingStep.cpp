@@ -46,13 +46,18 @@ void setUpCookingStep(ExtensionScene* scene, const std::string& background) {
 void slideInTo(Node* node, Vec2 rest, float offsetX) {
   if (!node) return;
   RWVisibleRect::setPositionAdapted(node, rest.x, rest.y, kBorderNone, kBorderNone);
-  if (auto* item = dynamic_cast<DragNode*>(node)) item->setOrgPositionDefault();
   node->setPosition(node->getPosition() + Vec2(offsetX, 0));
-  node->runAction(Sequence::create(MoveBy::create(kSlideInSeconds, Vec2(-offsetX, 0)), CallFuncN::create([](Node* n) {
-                                     if (auto* item = dynamic_cast<DragNode*>(n)) {
-                                       item->setOrgPositionDefault();
-                                       item->setTouchEnabled(true);
-                                     }
+  const Vec2 by(-offsetX, 0);
+  slideHome(node, by, MoveBy::create(kSlideInSeconds, by));
+}
+
+void slideHome(Node* node, Vec2 by, FiniteTimeAction* move) {
+  if (!node) return;
+  auto* item = dynamic_cast<DragNode*>(node);
+  // The home is set once, here: the move's end only opens the item to touches.
+  if (item) item->setOrgPosition(node->getPosition() + by);
+  node->runAction(Sequence::create(move, CallFunc::create([item] {
+                                     if (item) item->setTouchEnabled(true);
                                    })));
 }
 

@@ -13,6 +13,10 @@
 class DragNode;
 class ExtensionScene;
 
+namespace engine {
+class FiniteTimeAction;
+}
+
 constexpr float kSlideInSeconds = 0.5f;
 constexpr float kStepFinishSeconds = 2.0f;
 
@@ -23,14 +27,17 @@ void setUpCookingStep(ExtensionScene* scene, const std::string& background);
 
 // Items and plates come in from one visible width off screen with a 0.5 s
 // move and come to rest at a design point. Places `node` at the adapted
-// design point `rest` + (offsetX, 0) and moves it by (-offsetX, 0).
-//
-// A drag item's home (its origin, the target of DragNode::back) is its
-// resting place from the moment it is placed, so a finger that catches it
-// during the move and lets go sends it to where it was going, never to
-// (0, 0). When the move ends the item stores its position once more and
-// takes touches.
+// design point `rest` + (offsetX, 0) and moves it by (-offsetX, 0), as
+// slideHome does.
 void slideInTo(engine::Node* node, engine::Vec2 rest, float offsetX);
+
+// Runs `move`, which takes the node by `by`. A drag item's home (its origin,
+// the target of DragNode::back) is where the move ends, from this call on
+// and whatever a touch does meanwhile: a finger that catches it during the
+// move, let go before or after the move's end, sends it to where it was
+// going, never to (0, 0) nor to where the finger was. When the move ends the
+// item takes touches.
+void slideHome(engine::Node* node, engine::Vec2 by, engine::FiniteTimeAction* move);
 
 // A sprite of the picture; an empty one (drawn as nothing) when it is missing.
 engine::Sprite* spriteOf(const std::string& file);

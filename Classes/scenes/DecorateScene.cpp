@@ -500,7 +500,10 @@ void DecorateScene::_placeTopping(const std::string& picture, const DecorateConf
                                  kBunWidth - size.width, kBunHeight - kToppingHeightShare * size.height));
   }
   toppingClip->addChild(frame);
-  frame->setPosition(_toppingStart(frame->getMoveLimitRect()));
+  // A zoomable topping's band reaches up from the mask's top edge, where a
+  // new topping would be clipped away: it starts at the bun centre instead,
+  // below the band, and its first drag lifts it into it.
+  frame->setPosition(record.zoomable ? Vec2::ZERO : _toppingStart(frame->getMoveLimitRect()));
 }
 
 Vec2 DecorateScene::_toppingStart(const Rect& limit) const {

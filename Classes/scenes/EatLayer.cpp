@@ -5,6 +5,12 @@
 
 using namespace engine;
 
+namespace {
+// An empty rectangle holds no point, not even its own corner: the default
+// one lies at the origin, and a touch there is no sip.
+bool holds(const Rect& r, const Vec2& p) { return r.size.width > 0 && r.size.height > 0 && r.containsPoint(p); }
+}  // namespace
+
 EatLayer* EatLayer::create() { return createObject<EatLayer>(); }
 
 EatLayer::~EatLayer() {
@@ -19,7 +25,7 @@ bool EatLayer::init() {
 
 bool EatLayer::onTouchBegan(Touch* touch, Event*) {
   Vec2 at = touch->getLocation();
-  if (eatBeginCallback) eatBeginCallback(at, drinkRect.containsPoint(at));
+  if (eatBeginCallback) eatBeginCallback(at, holds(drinkRect, at));
   return true;
 }
 

@@ -29,7 +29,8 @@ class EatLayer : public engine::Layer {
   // World points.
   std::function<void(engine::Vec2 point, bool inDrink)> eatBeginCallback;
   std::function<void(engine::Vec2 point)> eatEndCallback;
-  // Where a touch counts as sipping the drink; empty by default.
+  // Where a touch counts as sipping the drink; empty by default, and an
+  // empty rectangle holds no point.
   engine::Rect drinkRect;
 
  private:

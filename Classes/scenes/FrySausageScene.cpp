@@ -71,6 +71,6 @@ bool FrySausageScene::init() {
 }
 
 void FrySausageScene::onEnter() { ExtensionScene::onEnter(); }
-void FrySausageScene::onExit() { ExtensionScene::onExit(); }
+void FrySausageScene::onExit() { TimedCookingScene::onExit(); }
 
 void FrySausageScene::_startNextStep() { SceneManager::replaceTheScene<RollSausageScene>(true, -1); }

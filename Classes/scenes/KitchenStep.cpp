@@ -30,13 +30,9 @@ void backHome(DragNode* item, bool retouch) {
 void placeAt(Node* node, float x, float y) { RWVisibleRect::setPositionAdapted(node, x, y, kBorderNone, kBorderNone); }
 
 void slideIn(DragNode* item, const Vec2& by, float seconds, float delay, bool backOut) {
-  item->setOrgPosition(item->getPosition() + by);
   ActionInterval* move = MoveBy::create(seconds, by);
   if (backOut) move = EaseBackOut::create(move);
-  item->runAction(Sequence::create(DelayTime::create(delay), move, CallFunc::create([item] {
-                                     item->setOrgPositionDefault();
-                                     item->setTouchEnabled(true);
-                                   })));
+  slideHome(item, by, Sequence::create(DelayTime::create(delay), move));
 }
 
 RepeatForever* wobble(float d) {

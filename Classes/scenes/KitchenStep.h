@@ -31,8 +31,7 @@ AudioHelp* audio();
 void placeAt(engine::Node* node, float x, float y);
 
 // The item moves by `by` (after `delay`, eased back-out when asked) and then
-// takes touches. Its home is its resting place from this call on, so a touch
-// that cuts the slide short still sends it back to where it belongs.
+// takes touches; its home is its resting place from this call on (slideHome).
 void slideIn(DragNode* item, const engine::Vec2& by, float seconds, float delay = 0, bool backOut = false);
 
 // Endless jiggle of size d: by (d, d) in 0.1 s and back in 0.1 s.

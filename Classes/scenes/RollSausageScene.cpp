@@ -124,27 +124,26 @@ void RollSausageScene::dragNodeTouchMoved(DragNode*, Vec2) {}
 void RollSausageScene::dragNodeTouchEnded(DragNode* item, Vec2) {
   const bool isPancake = item->getName() == "pancake";
   if (!isPancake && item->getName() != "sausage") return;
-  if (!pan) {
-    item->back(item->getTag());
-    item->runAction(ScaleTo::create(0.5f, kNoPanScale));
-    return;
-  }
-  const bool overPan = worldBoundingBox(pan).intersectsRect(worldPictureBox(item));
-  if (isPancake) {
-    if (overPan && onPan.empty()) {
-      _landPancake(item);
-    } else {
-      item->back(item->getTag());
-      item->runAction(ScaleTo::create(0.5f, kPancakeScale));
-    }
-  } else if (overPan && onPan.size() == 1) {
+  const bool overPan = pan && worldBoundingBox(pan).intersectsRect(worldPictureBox(item));
+  if (overPan && isPancake && onPan.empty())
+    _landPancake(item);
+  else if (overPan && !isPancake && onPan.size() == 1)
     _landSausage(item);
-  } else {
-    item->back(item->getTag());
-  }
+  else
+    _sendBack(item);
 }
 
-void RollSausageScene::dragNodeClicked(DragNode* item, Vec2 point) { dragNodeTouchEnded(item, point); }
+void RollSausageScene::dragNodeClicked(DragNode* item, Vec2) {
+  if (item->getName() == "pancake" || item->getName() == "sausage") _sendBack(item);
+}
+
+void RollSausageScene::_sendBack(DragNode* item) {
+  item->back(item->getTag());
+  if (!pan)
+    item->runAction(ScaleTo::create(0.5f, kNoPanScale));
+  else if (item->getName() == "pancake")
+    item->runAction(ScaleTo::create(0.5f, kPancakeScale));
+}
 
 void RollSausageScene::_landPancake(DragNode* pancake) {
   audio()->playEffect("fall.mp3");

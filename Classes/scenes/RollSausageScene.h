@@ -31,6 +31,9 @@ class RollSausageScene : public ExtensionScene {
   void dragNodeTouchBegin(DragNode* item, engine::Vec2 point) override;
   void dragNodeTouchMoved(DragNode* item, engine::Vec2 point) override;
   void dragNodeTouchEnded(DragNode* item, engine::Vec2 point) override;
+  // A tap is a drop where the item lies, on its plate: it never lands, the
+  // item goes home as from a refused drop (at scale 1 since the touch began,
+  // a pancake's picture would reach over the pan's top edge).
   void dragNodeClicked(DragNode* item, engine::Vec2 point) override;
   virtual void _initData();
 
@@ -62,5 +65,8 @@ class RollSausageScene : public ExtensionScene {
                                  std::vector<DragNode*>& items, float dx, float itemY0, float itemStep, float scale);
   void _landPancake(DragNode* pancake);
   void _landSausage(DragNode* sausage);
+  // A refused drop: home to the place it slid in to, at its size there (all
+  // shrink to 0.5 while the pan is not in place).
+  void _sendBack(DragNode* item);
   void _setPlateItemsTouch(bool enabled);
 };

@@ -99,6 +99,11 @@ void TimedCookingScene::_playOpening(float delay, const std::string& voice, Node
                              CallFunc::create([] { audio()->playEffect("vo_not_burned.mp3"); })));
 }
 
+void TimedCookingScene::onExit() {
+  _releaseBurnedVoice();
+  ExtensionScene::onExit();
+}
+
 // --- Lifting and dropping --------------------------------------------------------
 
 void TimedCookingScene::dragNodeTouchBegin(DragNode* item, Vec2) {
@@ -264,9 +269,15 @@ void TimedCookingScene::_startBurning(DragNode* item) {
   if (guideLayer) guideLayer->removeGuide();
   item->stopAllActions();
   item->runAction(wobble(figures.cookingWobble));
-  if (audio()->playFryBurnedEffect())
-    runAction(Sequence::create(DelayTime::create(kBurnedVoiceSeconds),
-                               CallFunc::create([] { audio()->stopFryBurnedEffect(); })));
+  if (!audio()->playFryBurnedEffect()) return;
+  holdsBurnedVoice = true;
+  runAction(Sequence::create(DelayTime::create(kBurnedVoiceSeconds), CallFunc::create([this] { _releaseBurnedVoice(); })));
+}
+
+void TimedCookingScene::_releaseBurnedVoice() {
+  if (!holdsBurnedVoice) return;
+  holdsBurnedVoice = false;
+  audio()->stopFryBurnedEffect();
 }
 
 void TimedCookingScene::_burn(DragNode* item) {

@@ -111,6 +111,10 @@ class TimedCookingScene : public ExtensionScene {
   static constexpr int kTimerZOrder = 15;
   static constexpr int kSmokeZOrder = 9;
 
+  // A burned voice this step started is let go (it would stay held for the
+  // rest of the session: its 4 s release is an action of this scene).
+  void onExit() override;
+
   void dragNodeTouchBegin(DragNode* item, engine::Vec2 point) override;
   void dragNodeTouchMoved(DragNode*, engine::Vec2) override {}
   void dragNodeTouchEnded(DragNode* item, engine::Vec2 point) override;
@@ -164,6 +168,7 @@ class TimedCookingScene : public ExtensionScene {
   std::string _stagePicture(int number) const;
   void _turnGolden(DragNode* item);
   void _startBurning(DragNode* item);
+  void _releaseBurnedVoice();
   void _burn(DragNode* item);
   void _returnBurnt(DragNode* item);
   void _removeSmoke(DragNode* item);
@@ -171,6 +176,8 @@ class TimedCookingScene : public ExtensionScene {
   void _finishStep();
 
   std::map<int, engine::Node*> smokes;  // light smoke per cooking item, by tag
+  // This step started the burned voice and has not let it go yet.
+  bool holdsBurnedVoice = false;
   // Tags of the cooking items that have landed (not those still flying there).
   std::set<int> landed;
 };

@@ -78,7 +78,6 @@ bool KnifeNode::init() {
   // The resting blade, whole, where the spinning one shows.
   bladeCopy->setAnchorPoint(bladePlace.anchor);
   bladeCopy->setPosition(bladeClip->getPosition() + blade->getPosition());
-  bladeCopy->setVisible(false);
   addChild(bladeCopy, kCopyZOrder);
 
   handle->setAnchorPoint(bodyPlace.anchor);
@@ -89,7 +88,6 @@ bool KnifeNode::init() {
 }
 
 void KnifeNode::startWork() {
-  bladeCopy->setVisible(false);
   blade->stopActionByTag(kSpinTag);
   Action* spin = RepeatForever::create(RotateBy::create(kSpinSeconds, kSpinDegrees));
   spin->setTag(kSpinTag);

@@ -16,7 +16,8 @@ class KnifeNode : public engine::Node {
 
   // Blade spinning, the knife turning once.
   void startWork();
-  // The resting blade shows; the spin stops.
+  // The resting blade shows (it does from the start, and working does not
+  // hide it); the spin stops.
   void stopWork();
   // Works while sweeping once round center, out (or in) to radius, in 1 s.
   void cut(const engine::Vec2& center, float radius);

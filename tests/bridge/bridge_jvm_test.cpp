@@ -698,7 +698,7 @@ TEST_F(HostTest, AJavaExceptionIsClearedAndTheDefaultAnswered) {
   EXPECT_TRUE(AdsManager::getInstance()->showAds(kTypeCrosspromoAds));
 }
 
-TEST_F(HostTest, SaveToAlbumWritesTheJpegThenAsksForTheScan) {
+TEST_F(HostTest, SaveToAlbumWritesTheJpegThenAsksForTheScanOfWhatItSaved) {
   namespace fs = std::filesystem;
   fs::path storage = fs::temp_directory_path() / ("snack-album-" + std::to_string(::getpid()));
   fs::remove_all(storage);
@@ -733,24 +733,30 @@ TEST_F(HostTest, SaveToAlbumWritesTheJpegThenAsksForTheScan) {
   EXPECT_EQ(read.getHeight(), 3);
   EXPECT_FALSE(read.hasAlpha());
 
-  // A storage folder that cannot hold the album: false, and the scan is still asked for.
-  fs::path blocked = storage / "blocked";
-  { std::ofstream(blocked.string()) << "a file, not a folder"; }
-  answerText("SystemFunction.getSdCardPath", blocked.c_str());
-  clearCalls();
-  auto* second = new engine::Image();
-  ASSERT_TRUE(second->initWithRawData(pixels.data(), pixels.size(), 4, 3, 8));
-  KVRInternalLibManager::getInstance()->saveToAlbum(
-      second,
-      [&](bool saved) {
-        results.push_back(saved);
-        second->release();
-      },
-      "GorVin");
-  EXPECT_EQ(results, (std::vector<bool>{true, false}));
-  Texts after = calls();
-  ASSERT_EQ(after.size(), 2u);
-  EXPECT_EQ(after[1].rfind("SystemFunction.refreshDCIM(" + blocked.string() + "/GorVin/", 0), 0u);
+  // Saves that fail (a file where the storage folder or the album should
+  // be): false, and no scan of a photo that was never written.
+  const fs::path storageIsAFile = storage / "blocked";
+  { std::ofstream(storageIsAFile.string()) << "a file, not a folder"; }
+  const fs::path albumIsAFile = storage / "album-taken";
+  fs::create_directories(albumIsAFile);
+  { std::ofstream((albumIsAFile / "GorVin").string()) << "a file, not a folder"; }
+  for (const fs::path& place : {storageIsAFile, albumIsAFile}) {
+    SCOPED_TRACE(place.string());
+    answerText("SystemFunction.getSdCardPath", place.c_str());
+    clearCalls();
+    auto* failing = new engine::Image();
+    ASSERT_TRUE(failing->initWithRawData(pixels.data(), pixels.size(), 4, 3, 8));
+    std::vector<bool> failed;
+    KVRInternalLibManager::getInstance()->saveToAlbum(
+        failing,
+        [&](bool saved) {
+          failed.push_back(saved);
+          failing->release();
+        },
+        "GorVin");
+    EXPECT_EQ(failed, std::vector<bool>{false});
+    EXPECT_EQ(calls(), Texts{"SystemFunction.getSdCardPath()"});
+  }
   fs::remove_all(storage);
 }
 

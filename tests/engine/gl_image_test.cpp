@@ -91,6 +91,24 @@ TEST(Image, PremultipliedPixelsAreStoredStraight) {
   EXPECT_EQ(p[7], 0);
 }
 
+// A pixel of alpha 0 has no colour to divide out: its channels are written
+// as they are (a picture read back from GL holds its clear colour there).
+TEST(Image, PixelsWithoutAlphaKeepTheirChannels) {
+  const unsigned char pixels[] = {255, 255, 255, 0, 10, 20, 30, 0, 0, 0, 0, 0};
+  for (bool premultiplied : {true, false}) {
+    SCOPED_TRACE(premultiplied ? "premultiplied" : "straight");
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels, sizeof pixels, 3, 1, 8, premultiplied));
+    std::string path = scratch("clear") + (premultiplied ? "p.png" : "s.png");
+    ASSERT_TRUE(image.saveToFile(path, false));
+    Image back;
+    ASSERT_TRUE(back.initWithImageFile(path));
+    ASSERT_TRUE(back.hasAlpha());
+    ASSERT_EQ(back.getDataLen(), sizeof pixels);
+    for (size_t i = 0; i < sizeof pixels; ++i) EXPECT_EQ(back.getData()[i], pixels[i]) << "byte " << i;
+  }
+}
+
 TEST(Image, JpegHasNoAlphaAndKeepsColoursClose) {
   std::vector<unsigned char> px(16 * 8 * 4);
   for (size_t i = 0; i < 16 * 8; ++i) {

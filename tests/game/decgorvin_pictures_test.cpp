@@ -116,6 +116,12 @@ TEST(DecGorvinPictures, ASnackWithEveryToppingSkippedIsFullyTransparent) {
   EXPECT_EQ(saved->getWidth(), kSnackW);
   EXPECT_EQ(saved->getHeight(), kSnackH);
   EXPECT_EQ(opaquePixels(saved), 0);
+  // Without a topping the picture holds its clear colour: white colour
+  // channels with alpha 0.
+  int notClear = 0;
+  for (int row = 0; row < saved->getHeight(); ++row)
+    for (int x = 0; x < saved->getWidth(); ++x) notClear += pixel(saved, x, row) != Color4B(255, 255, 255, 0);
+  EXPECT_EQ(notClear, 0);
   saved->release();
 }
 

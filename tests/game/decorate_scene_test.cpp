@@ -158,6 +158,27 @@ TEST_F(DecorateFixture, AToppingSitsInTheBunAndItsMoveIsClampedToIt) {
   EXPECT_EQ(frames(scene->getToppingClip()).size(), 2u);
 }
 
+// A topping of a zoomable category starts at the bun centre, inside the
+// mask, below its band; the first drag lifts it into the band.
+TEST_F(DecorateFixture, AZoomableToppingStartsAtTheBunCentreWhereItShows) {
+  afterEntry();
+  DecorateConfigData record = SingleTon<ConfigManager>::getInstance()->getDecorateFile("cheese");
+  record.zoomable = true;
+  scene->onDecorationCallback(1, 0, record);
+  auto placed = frames(scene->getToppingClip());
+  ASSERT_EQ(placed.size(), 1u);
+  DecorationUtil* frame = placed[0];
+  EXPECT_EQ(frame->getMoveLimitRect(), Rect(0, 90, visibleSize.width, visibleSize.height - 300));
+  EXPECT_EQ(frame->getPosition(), Vec2::ZERO);
+  // The stencil lies centred on the mask's origin.
+  const Size stencil = scene->getToppingClip()->getStencil()->getContentSize();
+  const Rect mask(centre(scene->getToppingClip()) - Vec2(stencil.width / 2, stencil.height / 2), stencil);
+  EXPECT_TRUE(mask.containsPoint(centre(frame))) << "it shows through the mask";
+
+  app.drag(centre(frame), centre(frame) + Vec2(40, 20), 6);
+  EXPECT_GE(frame->getPositionY(), 90.0f) << "lifted into its band";
+}
+
 TEST_F(DecorateFixture, EachCategoryUnlocksOnlyItsOwnFrames) {
   afterEntry();
   pickItem(1);

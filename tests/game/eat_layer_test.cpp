@@ -202,3 +202,40 @@ TEST(EatTouches, BeginsAndEndsWithTheTouchPointsAndSwallowsNothing) {
   app.tap({50, 50});
   EXPECT_TRUE(begins.back().second);
 }
+
+// An empty drink rectangle holds no point, not even the screen's bottom-left
+// corner where the default one lies; a rectangle with an area holds its own
+// points, edges included.
+TEST(EatTouches, AnEmptyDrinkRectangleHoldsNoPoint) {
+  TestApp app;
+  Scene* scene = Scene::create();
+  auto* eat = EatLayer::create();
+  scene->addChild(eat);
+  app.director()->runWithScene(scene);
+  app.tick();
+  std::vector<bool> inDrink;
+  eat->eatBeginCallback = [&](Vec2, bool in) { inDrink.push_back(in); };
+
+  EXPECT_EQ(eat->drinkRect, Rect::ZERO);
+  const struct {
+    Rect rect;
+    Vec2 touch;
+    bool sip;
+  } cases[] = {
+      {Rect::ZERO, {0, 0}, false},
+      {Rect(100, 100, 0, 50), {100, 120}, false},
+      {Rect(100, 100, 50, 0), {120, 100}, false},
+      {Rect(0, 0, 200, 300), {0, 0}, true},
+      {Rect(0, 0, 200, 300), {200, 300}, true},
+      {Rect(0, 0, 200, 300), {201, 10}, false},
+  };
+  for (const auto& c : cases) {
+    eat->drinkRect = c.rect;
+    inDrink.clear();
+    app.tap(c.touch);
+    ASSERT_EQ(inDrink.size(), 1u);
+    EXPECT_EQ(inDrink[0], c.sip) << "rect (" << c.rect.origin.x << ", " << c.rect.origin.y << ", "
+                                 << c.rect.size.width << ", " << c.rect.size.height << "), touch (" << c.touch.x
+                                 << ", " << c.touch.y << ")";
+  }
+}

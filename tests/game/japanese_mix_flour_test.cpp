@@ -26,6 +26,13 @@ MixFlourScene* mixReady(TestApp& app) {
 
 void dropAt(TestApp& app, DragNode* item, Vec2 at) { fingerTo(app, onScreen(item), at); }
 
+// The cabbage plate `seconds` after the scene starts; null without a scene.
+DragNode* cabbageOnItsWay(TestApp& app, MixFlourScene* mix, float seconds) {
+  if (!mix) return nullptr;
+  app.tickSeconds(seconds);
+  return mix->cabbagePlate;
+}
+
 bool bowlShows(MixFlourScene* mix, const std::string& picture) {
   for (Node* c : mix->bowlContents->getChildren())
     if (shows(dynamic_cast<Sprite*>(c), kFolder + picture)) return true;
@@ -172,9 +179,7 @@ TEST(MixFlour, DropBoxGrowsRightAndUp) {
 TEST(MixFlour, TouchDuringTheSlideKeepsTheResting) {
   TestApp app({320, 480});
   MixFlourScene* mix = startScene<MixFlourScene>(app);
-  ASSERT_NE(mix, nullptr);
-  app.tickSeconds(1.2f);
-  DragNode* plate = mix->cabbagePlate;
+  DragNode* plate = cabbageOnItsWay(app, mix, 1.2f);
   ASSERT_NE(plate, nullptr);
   ASSERT_GT(plate->getPositionX(), 600.0f) << "still on its way";
   const Vec2 caught = onScreen(plate);
@@ -185,6 +190,25 @@ TEST(MixFlour, TouchDuringTheSlideKeepsTheResting) {
   app.tickSeconds(0.5f);
   dropAt(app, plate, Vec2(250, 560));
   EXPECT_FALSE(mix->bowlReady) << "the pour still starts";
+}
+
+// Held from its slide until after the slide's end, it still goes home.
+TEST(MixFlour, HeldPastTheSlideItStillGoesToTheResting) {
+  TestApp app({320, 480});
+  DragNode* plate = cabbageOnItsWay(app, startScene<MixFlourScene>(app), 1.47f);
+  ASSERT_NE(plate, nullptr);
+  ASSERT_GT(plate->getPositionX(), 540.0f) << "still on its way";
+  ASSERT_LT(plate->getPositionX(), 640.0f) << "on screen, where the finger may move it";
+  const Vec2 caught = onScreen(plate), held = caught + Vec2(0, -100);  // off the bowl
+  app.touchDown(caught);
+  app.tick();
+  app.touchMove(held);
+  app.tickSeconds(0.3f);  // the slide ends under the finger
+  app.touchUp(held);
+  app.tickSeconds(0.6f);
+  EXPECT_EQ(plate->getPosition(), Vec2(530, 300));
+  EXPECT_EQ(plate->getOrgPosition(), Vec2(530, 300));
+  EXPECT_TRUE(plate->getTouchEnabled());
 }
 
 TEST(MixFlour, TapSendsHomeWithTheShadow) {

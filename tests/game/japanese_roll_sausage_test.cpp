@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "japanese_test_support.h"
 #include "scenes/CookGorvinScene.h"
 #include "scenes/RollSausageScene.h"
@@ -136,6 +139,45 @@ TEST(RollSausage, RefusedDropsAndTapsGoHome) {
   EXPECT_NEAR(second->getScale(), 0.7f, 1e-4f) << "a tap is a drop where it lies";
   EXPECT_EQ(second->getPosition(), Vec2(480, 690));
   EXPECT_TRUE(second->getTouchEnabled());
+}
+
+// A point of the item that no item above it covers: near its upper edge
+// (its touch area is its picture at the square of its scale).
+Vec2 ownPoint(const DragNode* item) {
+  return onScreen(item) + Vec2(0, item->getContentSize().height * item->getScale() * item->getScale() / 2 - 4);
+}
+
+// With the pan in place, a tap on a plate item lands nothing, though a
+// pancake lifted to scale 1 reaches over the pan's top edge: each goes home
+// at its size on the plate, with the pan empty and with a pancake on it.
+TEST(RollSausage, ATapOnAPlateItemNeverLandsIt) {
+  TestApp app({320, 480});
+  RollSausageScene* roll = rollReady(app);
+  ASSERT_NE(roll, nullptr);
+  auto tapEach = [&](size_t lying) {
+    for (const std::vector<DragNode*>* items : {&roll->pancakes, &roll->sausages}) {
+      for (DragNode* item : std::vector<DragNode*>(*items)) {
+        SCOPED_TRACE(item->getName() + " " + std::to_string(item->getTag()));
+        const Vec2 home = item->getPosition();
+        const float scale = item->getScale();
+        app.touchDown(ownPoint(item));
+        app.tick();
+        EXPECT_FLOAT_EQ(item->getScale(), 1.0f) << "the tap took this item";
+        app.touchUp(ownPoint(item));
+        app.tickSeconds(0.6f);
+        EXPECT_EQ(roll->onPan.size(), lying);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_TRUE(item->getTouchEnabled());
+        EXPECT_EQ(item->getPosition(), home);
+        EXPECT_NEAR(item->getScale(), scale, 1e-4f);
+      }
+    }
+  };
+  tapEach(0);
+  dropOn(app, roll->pancakes.back(), kPan);
+  ASSERT_EQ(roll->onPan.size(), 1u);
+  tapEach(1);
+  EXPECT_EQ(plays("fall.mp3"), 1) << "only the dragged pancake landed";
 }
 
 // Caught while sliding in, before the pan is there: it still goes to its own place.

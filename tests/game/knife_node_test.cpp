@@ -118,9 +118,23 @@ TEST_F(KnifeTest, PiecesFromTheLayout) {
   EXPECT_EQ(knife->getHandle()->getLocalZOrder(), 5);
 }
 
+// A new knife at rest shows its whole blade, as a knife after a cut does.
+TEST_F(KnifeTest, ANewKnifeShowsItsWholeRestingBlade) {
+  EXPECT_TRUE(knife->getBladeCopy()->isVisible());
+  const auto resting = app.screenBytes();
+  knife->cut(knife->getPosition(), 0);
+  app.tick(70);
+  knife->setRotation(0);
+  knife->setPosition(320, 420);
+  knife->getBlade()->setRotation(0);
+  app.tick();
+  EXPECT_TRUE(knife->getBladeCopy()->isVisible());
+  EXPECT_TRUE(resting == app.screenBytes()) << "the same picture before and after working";
+}
+
 TEST_F(KnifeTest, WorkingSpinsAndStoppingRests) {
   knife->startWork();
-  EXPECT_FALSE(knife->getBladeCopy()->isVisible());
+  EXPECT_TRUE(knife->getBladeCopy()->isVisible()) << "working does not hide the resting blade";
   app.tick(15);
   EXPECT_NEAR(knife->getBlade()->getRotation(), 90, 7);
   EXPECT_NEAR(knife->getRotation(), 90, 7);
@@ -139,7 +153,7 @@ TEST_F(KnifeTest, CutSweepsOnceRoundTheBowl) {
   knife->setPosition(370, 420);  // 50 right of the bowl's centre
   knife->cut(Vec2(320, 420), 120);
   app.tick(30);
-  EXPECT_FALSE(knife->getBladeCopy()->isVisible());
+  EXPECT_TRUE(knife->getBladeCopy()->isVisible());
   expectNear(knife->getPosition(), Vec2(320 - 85, 420), 0.1f);  // half way round, half way out
   app.tick(35);
   expectNear(knife->getPosition(), Vec2(440, 420), 0.1f);

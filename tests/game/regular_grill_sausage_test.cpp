@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "regular_test_support.h"
 #include "engine/scene/Label.h"
 #include "scenes/CutBreadScene.h"
 #include "scenes/GrillSausageScene.h"
+#include "scenes/HomeScene.h"
+#include "ui/Dialog.h"
 #include "ui/GameUILayoutLayer.h"
 #include "ui/GuideLayer.h"
 #include "ui/ProgressBarNew.h"
@@ -214,6 +218,47 @@ TEST(GrillSausage, ABurntSausageComesBackRawAndCooksAgain) {
   EXPECT_EQ(sausage->dragIndex, 0);
   untilGolden(app, sausage);
   EXPECT_EQ(sausage->dragState, 1) << "golden again";
+}
+
+// Left within the 4 s the burned voice is held, the step lets it go: the
+// next grilling of the session can say it again.
+TEST(GrillSausage, LeavingWhileTheBurnedVoiceIsHeldLetsItBeHeardAgain) {
+  struct Way {
+    const char* name;
+    std::function<void(TestApp&, GrillSausageScene*)> ask;
+  } ways[] = {
+      {"start over", [](TestApp& a, GrillSausageScene* s) { a.tap(onScreen(s->uiLayout->getButton(kTagHome))); }},
+      {"leave the page", [](TestApp& a, GrillSausageScene*) { a.back(); }},
+  };
+  auto burnOne = [](TestApp& app, GrillSausageScene* s) {
+    DragNode* sausage = s->items[2];
+    grillIt(app, s, sausage);
+    app.tickSeconds(1.6f);
+    cookFast(sausage, kBurningFrames - 12);
+    app.tick(14);
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    TestApp app;
+    GrillSausageScene* s = settled(app);
+    ASSERT_NE(s, nullptr);
+    burnOne(app, s);
+    ASSERT_EQ(plays("vo_burned.mp3"), 1);
+    way.ask(app, s);
+    app.tickSeconds(0.5f);
+    auto* dialog = dynamic_cast<Dialog*>(app.director()->getRunningScene()->getChildByTag(Dialog::kDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    dialog->onConfirm(nullptr);
+    app.tickSeconds(1.2f);
+    ASSERT_NE(runningLayer<HomeScene>(app), nullptr);
+
+    app.director()->replaceScene(GrillSausageScene::scene());
+    app.tickSeconds(0.6f);
+    s = runningLayer<GrillSausageScene>(app);
+    ASSERT_NE(s, nullptr);
+    burnOne(app, s);
+    EXPECT_EQ(plays("vo_burned.mp3"), 2);
+  }
 }
 
 // Held, a golden sausage does not cook on; let go off the plate it goes back

@@ -146,3 +146,31 @@ TEST(PutinSausage, AnItemCaughtDuringItsSlideGoesToItsPlace) {
   app.tickSeconds(0.6f);
   EXPECT_EQ(bread->getPosition(), adapted(480, 690));
 }
+
+// Caught during its slide and held until the slide has ended, an item still
+// goes to its own place after a refused drop, not to where the finger was.
+TEST(PutinSausage, AnItemHeldPastTheEndOfItsSlideGoesToItsPlace) {
+  struct Case {
+    const char* name;
+    Vec2 home;  // design point
+  };
+  for (const Case& c : {Case{"sausage", {170, 690}}, Case{"bread", {480, 690}}}) {
+    SCOPED_TRACE(c.name);
+    TestApp app;
+    PutinSausageScene* s = startScene<PutinSausageScene>(app);
+    ASSERT_NE(s, nullptr);
+    app.tickSeconds(0.4f);  // on screen, where the finger may move it
+    DragNode* item = itemsNamed(s, c.name)[1];
+    const Vec2 from = grab(item), held = from + Vec2(0, 120);
+    app.touchDown(from);
+    app.tick();
+    app.touchMove(held);
+    EXPECT_EQ(item->getPositionY(), adapted(0, 690).y + 120) << "it follows the finger";
+    app.tickSeconds(0.3f);  // the slide ends under the finger
+    app.touchUp(held);
+    app.tickSeconds(0.6f);
+    EXPECT_EQ(item->getPosition(), adapted(c.home.x, c.home.y));
+    EXPECT_EQ(item->getOrgPosition(), adapted(c.home.x, c.home.y));
+    EXPECT_TRUE(item->getTouchEnabled());
+  }
+}

@@ -296,12 +296,15 @@ std::vector<unsigned char> Image::encodePng(bool withAlpha) const {
   std::vector<unsigned char> converted;
   const unsigned char* src = _data.data();
   if (withAlpha && _premultiplied) {
-    // PNG keeps straight alpha.
+    // PNG keeps straight alpha. A pixel without alpha has no colour to
+    // divide out and keeps the channels it holds (the clear colour of a
+    // picture read back from GL, say).
     converted = _data;
     for (size_t i = 0; i < converted.size(); i += 4) {
       unsigned a = converted[i + 3];
+      if (a == 0) continue;
       for (size_t c = 0; c < 3; ++c)
-        converted[i + c] = a == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (converted[i + c] * 255u + a / 2) / a));
+        converted[i + c] = static_cast<unsigned char>(std::min(255u, (converted[i + c] * 255u + a / 2) / a));
     }
     src = converted.data();
   } else if (hasAlpha() && !withAlpha) {

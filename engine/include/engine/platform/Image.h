@@ -42,7 +42,8 @@ class Image : public Ref {
   // Writes the picture to an absolute path through a temporary file. ".png"
   // keeps alpha unless isToRGB; ".jpg" and ".jpeg" always drop it. False with
   // a log line on failure. PNG stores straight alpha, so premultiplied
-  // pixels (read back from GL) are divided by their alpha on the way out.
+  // pixels (read back from GL) are divided by their alpha on the way out;
+  // pixels of alpha 0 are written with the colour channels they hold.
   bool saveToFile(const std::string& fullPath, bool isToRGB = true) const;
 
   // Encoders, also used by saveToFile. Empty on failure (logged).
