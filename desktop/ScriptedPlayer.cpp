@@ -52,10 +52,15 @@ std::string ScriptedPlayer::runningSceneClass() {
   return out;
 }
 
+// Every new running scene gets its line, also one of the same class as the
+// scene before (the Japanese decoration's three snacks). A transition has no
+// line: its scene gets one when the transition ends.
 void ScriptedPlayer::reportSceneChange() {
+  const unsigned long shown = Director::getInstance()->getScenesShown();
+  if (shown == _scenesShown) return;
   std::string name = runningSceneClass();
-  if (name.empty() || name == _sceneName) return;
-  _sceneName = name;
+  if (name.empty()) return;
+  _scenesShown = shown;
   logInfo("scene: %s", name.c_str());
 }
 

@@ -55,5 +55,6 @@ class ScriptedPlayer {
   unsigned long _untilDeadline = 0;
   bool _failed = false;
   int _screenshots = 0;
-  std::string _sceneName;
+  // The director's count of scenes shown when the last line was said.
+  unsigned long _scenesShown = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Events.h"
@@ -32,8 +33,17 @@ Scribble::Scribble(Sprite* brushSprite) : brush(brushSprite) {
 }
 
 Scribble::~Scribble() {
+  releaseBrushShader();
   if (brush) brush->release();
   if (target) target->release();
+}
+
+// The program's cache entry goes with its painter: a long session makes a
+// painter per decoration scene, and kept entries would pile up. The program
+// itself lives on with the brush until that goes too.
+void Scribble::releaseBrushShader() {
+  const std::string name = ScribbleUtil::getInstance()->createUniqueGLProgramName(kProgramPrefix, this);
+  GLProgramCache::getInstance()->removeGLProgram(name);
 }
 
 void Scribble::setBrushShader() {

@@ -35,8 +35,8 @@ class Scribble {
   Scribble(const Scribble&) = delete;
   Scribble& operator=(const Scribble&) = delete;
 
-  // A new program for this brush, cached under a name of its own, with the
-  // alpha tests at 0 and the target solid at rate 1.
+  // A new program for this brush, cached under a name of its own for as long
+  // as the brush lives, with the alpha tests at 0 and the target solid at rate 1.
   virtual void setBrushShader();
   // Any other value is kept as the type and leaves the blend function alone.
   virtual void setBrushType(BrushType type);
@@ -74,6 +74,8 @@ class Scribble {
   static void removeTargetObserver(engine::RenderTexture* canvas);
 
  private:
+  void releaseBrushShader();
+
   engine::Sprite* brush = nullptr;
   BrushType brushType = BrushType::Replace;
   engine::Sprite* target = nullptr;

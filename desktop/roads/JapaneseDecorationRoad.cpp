@@ -1,4 +1,5 @@
 #include "Roads.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "scenes/DecGorvinScene.h"
 #include "ui/GameUILayoutLayer.h"
@@ -81,11 +82,11 @@ Steps dish(const char* name, const std::string& shot) {
 // The finished snack's scene gives way to a fresh one for the next snack.
 Step untilNextSnackScene() {
   return then("the next snack", [] {
-    // Held, so that a new scene cannot take the finished one's address.
-    engine::RefPtr<engine::Node> finished = runningLayer();
-    return Steps{until("a fresh DecGorvinScene", [finished] {
-      engine::Node* now = runningLayer();
-      return now && now != finished && runningClassName() == "DecGorvinScene";
+    // The director's count of scenes shown, not the finished scene: the player
+    // keeps its steps, and a scene held by one would live as long as the road.
+    const unsigned long shownBefore = engine::Director::getInstance()->getScenesShown();
+    return Steps{until("a fresh DecGorvinScene", [shownBefore] {
+      return engine::Director::getInstance()->getScenesShown() > shownBefore && runningClassName() == "DecGorvinScene";
     })};
   });
 }

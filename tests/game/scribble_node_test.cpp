@@ -179,6 +179,33 @@ TEST(ScribbleNode, SettingsStayWithTheirOwnPainter) {
       << "the other painter still reveals its target";
 }
 
+// A long session makes a painter per decoration scene: each one's program
+// goes when the painter goes, from the cache and from GL.
+TEST(ScribbleNode, APaintersProgramGoesWithThePainter) {
+  constexpr int kPainters = 30;
+  TestApp app;
+  const size_t cachedBefore = GLProgramCache::getInstance()->size();
+  for (int i = 0; i < kPainters; ++i) {
+    GLuint glName = 0;
+    std::string cacheName;
+    {
+      Painter painter("gone-" + std::to_string(i));
+      Scribble* scribble = painter.node->getScribble();
+      glName = scribble->getBrush()->getGLProgram()->getProgram();
+      cacheName = ScribbleUtil::getInstance()->createUniqueGLProgramName("kScribbleShaderName", scribble);
+      ASSERT_NE(GLProgramCache::getInstance()->getGLProgram(cacheName), nullptr) << "cached while painting";
+      painter.stampAt(32, 32);
+    }
+    // The frame's pool drain deletes the painter. GL keeps a deleted program
+    // that is still in use until another one takes its place.
+    app.tick();
+    GLProgramCache::getInstance()->getGLProgram(kProgramTextureColor)->use();
+    EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram(cacheName), nullptr) << "painter " << i;
+    EXPECT_FALSE(glIsProgram(glName)) << "painter " << i << "'s program is still in GL";
+  }
+  EXPECT_EQ(GLProgramCache::getInstance()->size(), cachedBefore);
+}
+
 TEST(ScribbleNode, TargetsAreCachedByFileAndKeepTheirPlace) {
   TestApp app;
   const std::string file = "content/make/japanese/decoration/mayonnaise.png";

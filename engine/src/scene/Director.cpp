@@ -142,6 +142,7 @@ void Director::setNextScene() {
   if (_runningScene) _runningScene->release();
   _runningScene = next;
   next->retain();
+  ++_scenesShown;
   // A transition that ends has entered its scene already; a scene that
   // replaces a transition cut short has not.
   if (!runningIsTransition || !next->isRunning()) {

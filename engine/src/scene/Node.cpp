@@ -14,12 +14,16 @@
 namespace engine {
 
 static unsigned s_globalOrderOfArrival = 1;
+static size_t s_liveNodes = 0;
 
 Node* Node::create() { return createObject<Node>(); }
 
-Node::Node() = default;
+size_t Node::getLiveCount() { return s_liveNodes; }
+
+Node::Node() { ++s_liveNodes; }
 
 Node::~Node() {
+  --s_liveNodes;
   for (Node* child : _children) {
     child->_parent = nullptr;
     child->invalidateWorldTransform();

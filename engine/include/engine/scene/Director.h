@@ -60,6 +60,10 @@ class Director {
   void popToRootScene() { popToSceneStackLevel(1); }
   void popToSceneStackLevel(int level);
   Scene* getRunningScene() const { return _runningScene; }
+  // How many times a scene (a transition included) has become the running
+  // one: tells a new scene from an old one without holding either, even when
+  // the new one takes the old one's address.
+  unsigned long getScenesShown() const { return _scenesShown; }
   Scene* getNextScene() const { return _nextScene; }
   size_t getSceneStackSize() const { return _sceneStack.size(); }
   bool isSendCleanupToScene() const { return _sendCleanupToScene; }
@@ -108,6 +112,7 @@ class Director {
   bool _nextDeltaTimeZero = true;
   bool _displayStats = false;
   unsigned long _totalFrames = 0;
+  unsigned long _scenesShown = 0;
   std::chrono::steady_clock::time_point _lastUpdate;
   Color4F _clearColor{0, 0, 0, 1};
   Mat4 _projection;

@@ -27,6 +27,9 @@ class Node : public Ref {
  public:
   static constexpr int INVALID_TAG = -1;
   static Node* create();
+  // Nodes made and not yet deleted in the whole process: what a long session
+  // keeps alive shows here.
+  static size_t getLiveCount();
 
   Node();
   ~Node() override;
