@@ -10,7 +10,7 @@
 std::unique_ptr<engine::Application> createGameApplication() {
 #if defined(__SANITIZE_ADDRESS__)
   // The Java VM does not run under the address sanitizer.
-  engine::logInfo("sanitizer build: no desktop host; the host services answer their defaults");
+  playWithoutDesktopHost("sanitizer build: no desktop host");
 #else
   // Starts on a thread of its own: the first frame does not wait for it.
   startDesktopHostAsync(defaultDesktopHostJar());

@@ -12,6 +12,9 @@
 #include "engine/platform/FileUtils.h"
 
 namespace {
+// The tag of the bridges' lines (JavaBridgeHelper.h).
+constexpr const char* kBridgeTag = "from jni";
+
 std::mutex s_mutex;
 bool s_begun = false;
 std::shared_future<bool> s_started;
@@ -45,6 +48,7 @@ bool runHost(const std::string& libjvm, const std::string& jar, const std::strin
                             &error);
   if (!vm) {
     engine::logWarning("desktop host not started: %s", error.c_str());
+    playWithoutDesktopHost("no desktop host");
     return false;
   }
   JavaBridgeHelper::setJavaVM(vm);
@@ -62,10 +66,14 @@ bool runHost(const std::string& libjvm, const std::string& jar, const std::strin
     JavaBridgeHelper::clearException(env, "the desktop host's start");
     engine::logWarning("desktop host not started: %s has no desktop launcher", jar.c_str());
   }
+  if (!ok) playWithoutDesktopHost("no desktop host");
   if (launcher) env->DeleteLocalRef(launcher);
   // The VM stays; host threads attach to it as they need.
   vm->DetachCurrentThread();
-  if (ok) engine::logDebug("desktop host started (%s)", jar.c_str());
+  if (ok) {
+    engine::setTerminalShowsTag(kBridgeTag, true);
+    engine::logDebug("desktop host started (%s)", jar.c_str());
+  }
   return ok;
 }
 }  // namespace
@@ -78,6 +86,13 @@ std::string defaultDesktopHostJar() {
 #endif
 }
 
+void playWithoutDesktopHost(const char* reason) {
+  engine::logInfo("%s: the host services answer their defaults", reason);
+  // About three calls a scene would otherwise each say the same on the
+  // terminal; the log file keeps them.
+  if (engine::terminalLogLevel() >= engine::LogLevel::Info) engine::setTerminalShowsTag(kBridgeTag, false);
+}
+
 bool startDesktopHostAsync(const std::string& jarPath) {
   std::lock_guard<std::mutex> lock(s_mutex);
   if (s_begun) {
@@ -86,12 +101,13 @@ bool startDesktopHostAsync(const std::string& jarPath) {
   }
   std::string libjvm = findLibjvm();
   if (libjvm.empty()) {
-    engine::logInfo("no Java VM found: the host services answer their defaults");
+    playWithoutDesktopHost("no Java VM found");
     return false;
   }
   std::error_code ec;
   if (jarPath.empty() || !std::filesystem::is_regular_file(jarPath, ec)) {
-    engine::logWarning("desktop host jar not found (%s): the host services answer their defaults", jarPath.c_str());
+    engine::logWarning("desktop host jar not found (%s)", jarPath.c_str());
+    playWithoutDesktopHost("no desktop host");
     return false;
   }
   std::string writable = engine::FileUtils::getInstance()->getWritablePath();

@@ -17,6 +17,12 @@ bool startDesktopHostAsync(const std::string& jarPath);
 // The desktop host jar of this build.
 std::string defaultDesktopHostJar();
 
+// Says once why there is no host: every host call then answers its default.
+// Each call still logs its failure line (tag "from jni") to the log file, but
+// those stay off the terminal unless it shows debug lines; a host that comes
+// up later lets them back.
+void playWithoutDesktopHost(const char* reason);
+
 // Waits until the start begun by startDesktopHostAsync is over; true when
 // the host is up. False at once when no start was begun.
 bool waitForDesktopHost();

@@ -99,12 +99,22 @@ TEST(Log, TheFileHoldsEveryLevelWithTimeAndLevel) {
   EXPECT_EQ(text[2], ':');
   EXPECT_EQ(text[8], '.');
 
-  // A second run empties the file: it holds the last run only.
+  // A second run empties the file: it holds the last run only, and the run
+  // before is kept beside it.
   ASSERT_TRUE(setLogFile(file.string()));
   logInfo("second run");
   setLogFile("");
   EXPECT_EQ(readFile(file).find("plain trace"), std::string::npos);
   EXPECT_NE(readFile(file).find("second run"), std::string::npos);
+  const fs::path previous = file.string() + ".1";
+  EXPECT_EQ(readFile(previous), text);
+  // One run back only: the third start replaces what the first left.
+  ASSERT_TRUE(setLogFile(file.string()));
+  logInfo("third run");
+  setLogFile("");
+  EXPECT_NE(readFile(previous).find("second run"), std::string::npos);
+  EXPECT_EQ(readFile(previous).find("plain trace"), std::string::npos);
+  EXPECT_NE(readFile(file).find("third run"), std::string::npos);
 
   // A file that cannot be made: false and a warning; the log goes on.
   LogCapture captured;
@@ -113,6 +123,57 @@ TEST(Log, TheFileHoldsEveryLevelWithTimeAndLevel) {
   EXPECT_TRUE(captured.contains("cannot write the log file"));
   EXPECT_EQ(logFilePath(), "");
   fs::remove_all(dir);
+}
+
+TEST(Log, AFileThatCannotTakeALineIsGivenUpWithOneLineOnTheTerminal) {
+  TerminalLevel keep;
+  setLogToStderr(true);
+  setTerminalLogLevel(LogLevel::Info);
+  // Opens like any file; every write fails as on a full disk. It is not
+  // moved away as a previous log either.
+  const std::string full = "/dev/full";
+  ASSERT_TRUE(fs::exists(full));
+  ASSERT_TRUE(setLogFile(full));
+  LogCapture captured;
+  StderrCapture terminal;
+  logDebug("a line the disk has no room for");
+  logDebug("and another");
+  std::string shown = terminal.text();
+  terminal.restore();
+  const std::string said = "cannot write the log file /dev/full";
+  EXPECT_EQ(captured.count(said), 1);
+  size_t at = shown.find(said);
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_EQ(shown.find(said, at + 1), std::string::npos) << "said once: " << shown;
+  EXPECT_EQ(logFilePath(), "") << "nobody is pointed to a log that stays empty";
+  EXPECT_TRUE(fs::exists(full));
+  EXPECT_FALSE(fs::exists(full + ".1"));
+}
+
+TEST(Log, ATagKeptOffTheTerminalStillReachesSinksAndFile) {
+  TerminalLevel keep;
+  setLogToStderr(true);
+  setTerminalLogLevel(LogLevel::Info);
+  fs::path file = fs::temp_directory_path() / ("snack-log-tag-" + std::to_string(::getpid()) + ".log");
+  ASSERT_TRUE(setLogFile(file.string()));
+  setTerminalShowsTag("from jni", false);
+  LogCapture captured;
+  StderrCapture terminal;
+  logTagged(LogLevel::Error, "from jni", "a call without a host");
+  logTagged(LogLevel::Error, "host", "another tag");
+  logError("no tag");
+  setTerminalShowsTag("from jni", true);
+  logTagged(LogLevel::Error, "from jni", "shown again");
+  std::string shown = terminal.text();
+  terminal.restore();
+  setLogFile("");
+  EXPECT_EQ(shown.find("a call without a host"), std::string::npos) << shown;
+  for (const char* s : {"[host] another tag", "no tag", "[from jni] shown again"})
+    EXPECT_NE(shown.find(s), std::string::npos) << s;
+  EXPECT_TRUE(captured.contains("[from jni] a call without a host"));
+  EXPECT_NE(readFile(file).find(" E [from jni] a call without a host"), std::string::npos);
+  fs::remove(file);
+  fs::remove(file.string() + ".1");
 }
 
 TEST(Log, LevelNamesOfTheSetting) {

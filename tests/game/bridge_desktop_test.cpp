@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "StderrCapture.h"
 #include "bridges/DesktopHost.h"
 #include "bridges/JavaVMLoader.h"
 #include "bridges/KVRInternalLibManager.h"
@@ -67,11 +68,24 @@ TEST(DesktopHostLookup, WhichVirtualMachineIsUsed) {
 TEST(DesktopHostLookup, WithoutVirtualMachineTheGamePlaysOn) {
   const std::string missing = "/nonexistent/libjvm.so";
   ScopedEnv chosen("SNACK_JAVA_VM", &missing);
+  const engine::LogLevel level = engine::terminalLogLevel();
+  engine::setTerminalLogLevel(engine::LogLevel::Info);
   testing_support::LogCapture log;
+  testing_support::StderrCapture terminal;
   EXPECT_FALSE(startDesktopHostAsync(defaultDesktopHostJar()));
   EXPECT_EQ(log.lines(), std::vector<std::string>{"no Java VM found: the host services answer their defaults"});
   EXPECT_FALSE(waitForDesktopHost());
+  // Said once; each call's own failure line goes to the log only.
   EXPECT_TRUE(KVRInternalLibManager::getInstance()->isTablet());  // the default
+  KVRInternalLibManager::getInstance()->densityScale();
+  const std::string shown = terminal.text();
+  terminal.restore();
+  engine::setTerminalShowsTag("from jni", true);
+  engine::setTerminalLogLevel(level);
+  EXPECT_NE(shown.find("no Java VM found"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("[from jni]"), std::string::npos) << shown;
+  EXPECT_TRUE(log.contains("[from jni] SystemFunctionJNI::isTabletAvailable() failed!"));
+  EXPECT_TRUE(log.contains("[from jni] SystemFunctionJNI::densityScale() failed!"));
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -19,6 +22,7 @@ struct LogState {
   int nextId = 1;
   bool toStderr = std::getenv("ENGINE_LOG_QUIET") == nullptr;
   LogLevel terminalLevel = LogLevel::Info;
+  std::set<std::string> tagsOffTerminal;
   FILE* file = nullptr;
   std::string filePath;
 };
@@ -71,6 +75,32 @@ std::string timeOfDay() {
                 static_cast<int>(ms));
   return buf;
 }
+
+// Under the lock. False when the line did not reach the disk; the error is left in errno.
+bool writeToFile(LogState& s, LogLevel level, const std::string& shown) {
+  errno = 0;
+  bool written = std::fprintf(s.file, "%s %c %s\n", timeOfDay().c_str(), levelLetter(level), shown.c_str()) >= 0;
+  // A crash must not take the last lines with it.
+  return std::fflush(s.file) == 0 && written;
+}
+
+// Under the lock: a file that cannot take a line (a full disk) is given up,
+// so that nobody is pointed to a log that stays empty.
+std::string giveUpFile(LogState& s) {
+  std::string path = s.filePath;
+  std::fclose(s.file);
+  s.file = nullptr;
+  s.filePath.clear();
+  return path;
+}
+
+// Keeps the log of the run before as "<path>.1". Only a plain file is moved
+// away: a device or a pipe given as the log stays where it is.
+void keepPreviousLog(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  std::filesystem::rename(path, path.string() + kPreviousLogSuffix, ec);
+}
 }  // namespace
 
 void logv(LogLevel level, const char* tag, const char* fmt, va_list args) {
@@ -78,18 +108,23 @@ void logv(LogLevel level, const char* tag, const char* fmt, va_list args) {
   std::string tagStr = tag ? tag : "";
   std::string shown = tagStr.empty() ? line : "[" + tagStr + "] " + line;
   std::vector<LogSink> sinks;
+  std::string unwritable;
+  int writeError = 0;
   {
     std::lock_guard<std::mutex> lock(state().mutex);
     LogState& s = state();
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
-    if (s.toStderr && level >= s.terminalLevel) std::fprintf(stderr, "%s\n", shown.c_str());
-    if (s.file) {
-      std::fprintf(s.file, "%s %c %s\n", timeOfDay().c_str(), levelLetter(level), shown.c_str());
-      // A crash must not take the last lines with it.
-      std::fflush(s.file);
+    if (s.toStderr && level >= s.terminalLevel && !s.tagsOffTerminal.count(tagStr))
+      std::fprintf(stderr, "%s\n", shown.c_str());
+    if (s.file && !writeToFile(s, level, shown)) {
+      writeError = errno;
+      unwritable = giveUpFile(s);
     }
   }
   for (auto& sink : sinks) sink(level, tagStr, line);
+  if (!unwritable.empty())
+    logWarning("cannot write the log file %s (%s): the log goes on without it", unwritable.c_str(),
+               writeError ? std::strerror(writeError) : "write failed");
 }
 
 #define ENGINE_LOG_AT(level)        \
@@ -152,12 +187,21 @@ void setLogToStderr(bool on) {
   state().toStderr = on;
 }
 
+void setTerminalShowsTag(const std::string& tag, bool shown) {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  if (shown)
+    state().tagsOffTerminal.erase(tag);
+  else
+    state().tagsOffTerminal.insert(tag);
+}
+
 bool setLogFile(const std::string& path) {
   FILE* opened = nullptr;
   if (!path.empty()) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    keepPreviousLog(p);
     opened = std::fopen(path.c_str(), "w");
     if (!opened) {
       logWarning("cannot write the log file %s", path.c_str());

@@ -40,12 +40,20 @@ LogLevel terminalLogLevel();
 bool parseLogLevel(const std::string& text, LogLevel* level);
 // Turns the copy to stderr on or off (on by default; ENGINE_LOG_QUIET=1 turns it off).
 void setLogToStderr(bool on);
+// Keeps the lines of one tag off the terminal (or lets them back), whatever
+// their level; the sinks and the file still get them.
+void setTerminalShowsTag(const std::string& tag, bool shown);
 
-// Writes every line from now on, every level, to the file (created or emptied,
-// its folder made when missing). An empty path closes it. False, with a
-// warning, when the file cannot be opened.
+// Writes every line from now on, every level, to the file (created anew, its
+// folder made when missing). What the file held before is kept beside it as
+// "<path>.1" (replacing the one before), so the log of a run that went wrong
+// survives the next start. An empty path closes it. False, with a warning,
+// when the file cannot be opened. When a line cannot be written later on (a
+// full disk), the terminal is told once and the file is given up.
 bool setLogFile(const std::string& path);
-// The open log file, or empty.
+// The suffix of the previous run's log.
+inline constexpr const char* kPreviousLogSuffix = ".1";
+// The open log file, or empty (also once it could not be written).
 std::string logFilePath();
 
 }  // namespace engine

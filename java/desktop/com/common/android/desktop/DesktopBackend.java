@@ -13,8 +13,9 @@ import java.nio.file.StandardOpenOption;
 
 /**
  * The host on a desktop: the album lives under the user's pictures folder
- * (the game's writable folder when there is none),
- * media scans, the store page and the more-games page are only logged, the
+ * (the game's writable folder when there is none); a desktop has no media
+ * library to scan a photo into, so the player is told where the photo is;
+ * the store page and the more-games page are only logged, the
  * more-games pictures come from the game's resource tree, permissions are
  * granted, no ad is ever ready, and screen events go to analytics.log in the
  * game's writable folder.
@@ -52,7 +53,7 @@ final class DesktopBackend implements HostBackend {
             case "SystemFunction.getSdCardPath":
                 return picturesFolder(writablePath);
             case "SystemFunction.refreshDCIM":
-                log("media scan of " + args[0]);
+                reportPhoto((String) args[0]);
                 return null;
             case "SystemFunction.rateUs":
                 log("store rating page asked for");
@@ -114,6 +115,15 @@ final class DesktopBackend implements HostBackend {
         }
         while (dir.length() > 1 && dir.endsWith("/")) dir = dir.substring(0, dir.length() - 1);
         return dir;
+    }
+
+    /** The game asks for the scan after every try, also when the photo could not be written. */
+    private static void reportPhoto(String path) {
+        if (path != null && new File(path).isFile()) {
+            log("photo saved: " + path);
+        } else {
+            debug("no photo to show in the album (" + path + ")");
+        }
     }
 
     /** The answer comes from a thread of the host's, as on a phone; it is handed over before this returns. */
