@@ -11,3 +11,6 @@ export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=dummy
 export EGL_PLATFORM=surfaceless
 ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 300
+# Then each binary's tests together in one process per share, shuffled by a
+# printed seed, so that no test can lean on another one run before it.
+bash scripts/test-in-one-process.sh

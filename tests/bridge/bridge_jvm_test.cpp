@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunSelf.h"
 #include "TestApp.h"
 #include "app/GameApplication.h"
 #include "app/GameDataManager.h"
@@ -287,11 +288,16 @@ class HostTest : public ::testing::Test {
 
 // --- Start -------------------------------------------------------------
 
-// Needs a process where the host has not started yet; ctest runs every
-// test in a process of its own.
+// Needs a process where the host has not started yet: after a host test it
+// runs again in a process of its own.
 TEST(HostNotStarted, BridgesAnswerDefaultsAndCallNothing) {
   if (!g_vm) GTEST_SKIP() << g_skip;
-  if (g_hostStarted) GTEST_SKIP() << "the host has been started earlier in this process";
+  if (g_hostStarted) {
+    const auto run = testing_support::runSelf("HostNotStarted.BridgesAnswerDefaultsAndCallNothing");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
+    return;
+  }
   recorder("install", "()V");
   EXPECT_EQ(g_vmFromLibraryLoad, g_vm);
   auto* lib = KVRInternalLibManager::getInstance();

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "FreshSession.h"
 #include "GameTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -48,17 +48,22 @@ class MissingAssetListener : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo& info) override {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_allowed > 0 || g_missing.empty()) return;
-    std::fprintf(stderr, "\n%s.%s asked for assets the generated tree does not have:\n", info.test_suite_name(),
-                 info.name());
-    for (auto& l : g_missing) std::fprintf(stderr, "  %s\n", l.c_str());
-    std::fprintf(stderr, "Add them to assets/description/.\n");
-    std::fflush(stderr);
-    std::_Exit(1);
+    // A failure of this test, not the end of the process: a run of the whole
+    // binary goes on to the next test and to its summary.
+    std::string lines;
+    for (auto& l : g_missing) lines += "  " + l + "\n";
+    ADD_FAILURE() << info.test_suite_name() << "." << info.name()
+                  << " asked for assets the generated tree does not have:\n"
+                  << lines << "Add them to assets/description/.";
   }
 };
 
 struct Installer {
-  Installer() { ::testing::UnitTest::GetInstance()->listeners().Append(new MissingAssetListener()); }
+  Installer() {
+    auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new MissingAssetListener());
+    listeners.Append(game_testing::newFreshSessionListener());
+  }
 } g_installer;
 
 }  // namespace

@@ -116,7 +116,9 @@ TEST(HomeScene, IntroTimeline) {
   EXPECT_EQ(home->logo->getPosition(), girlAt) << "the logo starts at the girl";
   EXPECT_EQ(home->girl->getPosition(), girlAt);
   EXPECT_EQ(home->background->getPosition(), Vec2(W / 2, H / 2));
-  EXPECT_EQ(AudioEngine::getInstance()->history().front().path, "sound/background.mp3");
+  const auto sounds = AudioEngine::getInstance()->history();
+  ASSERT_FALSE(sounds.empty()) << "the music starts with the scene";
+  EXPECT_EQ(sounds.front().path, "sound/background.mp3");
 
   struct Step {
     float at;  // seconds since the scene started
