@@ -33,6 +33,8 @@ class ExtensionScene : public engine::Layer, public KeypadDelegate {
   virtual void dragNodeTouchEnded(DragNode*, engine::Vec2) {}
   virtual void dragNodeClicked(DragNode*, engine::Vec2) {}
 
+  // At the node's own z-order; a null node (an item that could not be made)
+  // is left out.
   void addChildToBGLayer(engine::Node* node);
   void addChildToContentLayer(engine::Node* node);
   void addChildToUILayer(engine::Node* node);
