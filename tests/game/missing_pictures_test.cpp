@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,8 +28,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "scenes/LoadingScene.h"
-#include "scenes/Scenes.h"
+#include "every_scene.h"
 #include "ui/DragNode.h"
 
 using namespace engine;
@@ -41,19 +42,27 @@ constexpr int kFramesPerMove = 20;
 constexpr int kDragSteps = 6;
 const Size kScreen{160, 240};
 
-struct SceneEntry {
-  const char* name;
-  Scene* (*make)();
+using game_testing::kScenes;
+using game_testing::SceneEntry;
+const SceneEntry kJapaneseDecoration{"DecGorvinScene", &DecGorvinScene::scene};
+
+// The pictures of a scene are shared out over this many tests, which the
+// test runner runs side by side (the decoration scenes load dozens).
+constexpr size_t kShares = 4;
+
+struct Share {
+  SceneEntry scene;
+  size_t index;
 };
-#define SCENE_ENTRY(T) SceneEntry{#T, &T::scene}
-const SceneEntry kScenes[] = {
-    SCENE_ENTRY(LoadingScene),     SCENE_ENTRY(HomeScene),         SCENE_ENTRY(GrillSausageScene),
-    SCENE_ENTRY(CutBreadScene),    SCENE_ENTRY(GrillBreadScene),   SCENE_ENTRY(PutinSausageScene),
-    SCENE_ENTRY(MixFlourScene),    SCENE_ENTRY(FryPancakeScene),   SCENE_ENTRY(FrySausageScene),
-    SCENE_ENTRY(RollSausageScene), SCENE_ENTRY(CookGorvinScene),   SCENE_ENTRY(DecorateScene),
-    SCENE_ENTRY(DecGorvinScene),   SCENE_ENTRY(ShareScene),        SCENE_ENTRY(ChoosePackageScene),
-};
-#undef SCENE_ENTRY
+
+void PrintTo(const Share& share, std::ostream* os) { *os << share.scene.name << " share " << share.index + 1; }
+
+std::vector<Share> everyShare() {
+  std::vector<Share> shares;
+  for (const SceneEntry& scene : kScenes)
+    for (size_t i = 0; i < kShares; ++i) shares.push_back({scene, i});
+  return shares;
+}
 
 // A picture loaded before must be read from disk again.
 void forgetLoadedPictures() {
@@ -126,11 +135,12 @@ std::set<std::string> picturesInCache() {
   return names;
 }
 
-// A resource root that shows the tree of `root` without `hidden`: the
-// folders on the way to it are made anew, everything else is linked.
+// A resource root that shows the tree of `root` without `hidden`, or with
+// `replacement` as its content when one is given: the folders on the way to
+// it are made anew, everything else is linked.
 class TreeWithout {
  public:
-  TreeWithout(const fs::path& root, const std::string& hidden)
+  TreeWithout(const fs::path& root, const std::string& hidden, const std::string& replacement = "")
       : _dir(fs::temp_directory_path() / ("snack-missing-" + std::to_string(::getpid()))) {
     fs::remove_all(_dir);
     fs::create_directories(_dir);
@@ -142,6 +152,7 @@ class TreeWithout {
       to /= part;
       if (fs::is_directory(from)) fs::create_directories(to);
     }
+    if (!replacement.empty()) std::ofstream(to, std::ios::binary) << replacement;
   }
   ~TreeWithout() { fs::remove_all(_dir); }
   std::string root() const { return _dir.string(); }
@@ -150,45 +161,71 @@ class TreeWithout {
   fs::path _dir;
 };
 
-class MissingPictures : public ::testing::TestWithParam<SceneEntry> {};
+// A log line that begins with `what` and names the picture at its end (by
+// itself, or at the end of a full path).
+bool logged(TestApp& app, const std::string& what, const std::string& picture) {
+  for (const std::string& line : app.log().lines())
+    if (line.rfind(what, 0) == 0 && line.size() >= picture.size() &&
+        line.compare(line.size() - picture.size(), picture.size(), picture) == 0)
+      return true;
+  return false;
+}
 
-}  // namespace
-
-TEST_P(MissingPictures, TheSceneComesUpWithoutAnyOneOfItsPictures) {
-  const SceneEntry& scene = GetParam();
+// Under a resource root without the picture (or with a broken one), the scene
+// comes up and is played; the root is the generated tree again afterwards.
+void comeUpAndPlayWithout(const SceneEntry& scene, const std::string& picture, const std::string& replacement,
+                          const char* expectedLine) {
   const std::string root = FileUtils::getInstance()->getResourceRoot();
-  std::set<std::string> pictures;
+  TreeWithout tree(root, picture, replacement);
+  FileUtils::getInstance()->setResourceRoot(tree.root());
   {
     TestApp app(kScreen);
     comeUpAndPlay(app, scene);
-    pictures = picturesInCache();
+    EXPECT_TRUE(logged(app, expectedLine, picture)) << scene.name << " without " << picture;
+    EXPECT_NE(app.director()->getRunningScene(), nullptr) << scene.name << " without " << picture;
   }
-  ASSERT_FALSE(pictures.empty()) << scene.name;
-  game_testing::allowMissingAssets();
-  for (const std::string& picture : pictures) {
-    TreeWithout tree(root, picture);
-    FileUtils::getInstance()->setResourceRoot(tree.root());
-    {
-      TestApp app(kScreen);
-      comeUpAndPlay(app, scene);
-      EXPECT_TRUE(app.log().contains("missing file: " + picture)) << scene.name << " without " << picture;
-      EXPECT_NE(app.director()->getRunningScene(), nullptr) << scene.name << " without " << picture;
-    }
-    FileUtils::getInstance()->setResourceRoot(root);
-  }
+  FileUtils::getInstance()->setResourceRoot(root);
   forgetLoadedPictures();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, MissingPictures, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<SceneEntry>& info) { return std::string(info.param.name); });
+class MissingPictures : public ::testing::TestWithParam<Share> {};
 
-// The table above reaches the two pictures whose absence once ended the
-// Japanese decoration: the snack (the sauce painter is sized by it) and the
-// sauce bottle.
-TEST(JapaneseDecorationPictures, TheSnackAndTheSauceBottleAreAmongThem) {
+}  // namespace
+
+std::set<std::string> picturesOf(const SceneEntry& scene) {
   TestApp app(kScreen);
-  comeUpAndPlay(app, SceneEntry{"DecGorvinScene", &DecGorvinScene::scene});
-  const std::set<std::string> pictures = picturesInCache();
-  EXPECT_EQ(pictures.count("content/make/japanese/decoration/gorvin.png"), 1u);
-  EXPECT_EQ(pictures.count("content/make/japanese/decoration/sauce.png"), 1u);
+  comeUpAndPlay(app, scene);
+  return picturesInCache();
+}
+
+TEST_P(MissingPictures, TheSceneComesUpWithoutAnyOneOfItsPictures) {
+  const Share& share = GetParam();
+  const std::set<std::string> pictures = picturesOf(share.scene);
+  ASSERT_FALSE(pictures.empty()) << share.scene.name;
+  game_testing::allowMissingAssets();
+  size_t i = 0;
+  for (const std::string& picture : pictures)
+    if (i++ % kShares == share.index) comeUpAndPlayWithout(share.scene, picture, "", "missing file: ");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, MissingPictures, ::testing::ValuesIn(everyShare()),
+                         [](const ::testing::TestParamInfo<Share>& info) {
+                           return std::string(info.param.scene.name) + "_" + std::to_string(info.param.index + 1);
+                         });
+
+// The snack (the sauce painter is sized by it) and the sauce bottle of the
+// Japanese decoration: the table above reaches both, and the scene comes up
+// with either of them unreadable as well as missing.
+const char* const kSnack = "content/make/japanese/decoration/gorvin.png";
+const char* const kBottle = "content/make/japanese/decoration/sauce.png";
+
+TEST(JapaneseDecorationPictures, TheSnackAndTheSauceBottleAreAmongThem) {
+  const std::set<std::string> pictures = picturesOf(kJapaneseDecoration);
+  EXPECT_EQ(pictures.count(kSnack), 1u);
+  EXPECT_EQ(pictures.count(kBottle), 1u);
+}
+
+TEST(JapaneseDecorationPictures, ComesUpWithTheSnackOrTheBottleUnreadable) {
+  for (const char* picture : {kSnack, kBottle})
+    comeUpAndPlayWithout(kJapaneseDecoration, picture, "not a picture", "cannot load image ");
 }
