@@ -40,6 +40,11 @@ void ExtensionScene::onEnter() {
   KeypadDispatchCenter::getInstance()->addDelegate(this);
 }
 
+void ExtensionScene::onEnterTransitionDidFinish() {
+  Layer::onEnterTransitionDidFinish();
+  SceneManager::sceneArrived();
+}
+
 void ExtensionScene::onExit() {
   KeypadDispatchCenter::getInstance()->removeDelegate(this);
   Layer::onExit();

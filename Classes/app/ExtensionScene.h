@@ -21,6 +21,7 @@ class ExtensionScene : public engine::Layer, public KeypadDelegate {
   bool init() override;
   void onEnter() override;
   void onExit() override;
+  void onEnterTransitionDidFinish() override;
 
   // Back key: closes an open dialog (a running-scene child tagged 9999) or
   // asks whether to leave the page.

@@ -31,7 +31,8 @@ void SceneManager::runOrReplace(Scene* s) {
 
 namespace {
 // Held (retained) so that its address cannot be taken by a later scene while
-// it is compared; let go at the first look after it has done its work.
+// it is compared; let go when its scene arrives, or at the first look after
+// it has been cut short.
 TransitionScene* g_playersChoice = nullptr;
 
 void forgetPlayersChoice() {
@@ -44,6 +45,10 @@ void SceneManager::keepPlayersChoice(Scene* s) {
   forgetPlayersChoice();
   g_playersChoice = dynamic_cast<TransitionScene*>(s);
   if (g_playersChoice) g_playersChoice->retain();
+}
+
+void SceneManager::sceneArrived() {
+  if (g_playersChoice && !g_playersChoice->isRunningTransition()) forgetPlayersChoice();
 }
 
 bool SceneManager::playersChoiceUnderway() {

@@ -48,6 +48,10 @@ class SceneManager {
     keepPlayersChoice(s);
   }
 
+  // A scene's entry transition has ended: the player's choice, if that was
+  // it, has arrived and is let go (with the scene it left).
+  static void sceneArrived();
+
   static void popScene() { engine::Director::getInstance()->popScene(); }
   static void popToRootScene() { engine::Director::getInstance()->popToRootScene(); }
 

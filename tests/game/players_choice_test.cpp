@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "app/SceneManager.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr float kYesBeforeHandOver = 0.7f;
 constexpr float kLongestWait = 8.0f;
 constexpr float kSettle = 2.5f;
+// After YES: the dialog has shrunk away and the fade home has begun.
+constexpr float kIntoTheFade = 0.6f;
 const Size kScreen{160, 240};
 
 enum class Leave { BackKey, HomeButton };
@@ -172,10 +175,34 @@ TEST(PlayersChoiceArrived, ChangesGoThroughOnceHomeHasArrived) {
   ExtensionScene* scene = start(app, c);
   ASSERT_NE(scene, nullptr);
   sayYes(app, c, scene);
+  app.tickSeconds(kIntoTheFade);
+  ASSERT_TRUE(handingOver(app));
   SceneManager::replaceTheScene<GrillSausageScene>(true, -1);
   app.tickSeconds(kSettle);
   ASSERT_NE(runningLayer<HomeScene>(app), nullptr) << "asked for during the fade: dropped";
   SceneManager::replaceTheScene<GrillSausageScene>(true, -1);
   app.tickSeconds(kSettle);
   EXPECT_NE(runningLayer<GrillSausageScene>(app), nullptr);
+}
+
+// Once home has arrived nothing keeps the scene that was left: it goes with
+// the fade, not at some later change of scene.
+TEST(PlayersChoiceArrived, TheSceneLeftGoesOnceHomeHasArrived) {
+  // A node of the scene left that says when it is freed (the flag outlives it).
+  struct Witness : Node {
+    std::shared_ptr<bool> gone = std::make_shared<bool>(false);
+    ~Witness() override { *gone = true; }
+  };
+  TestApp app(kScreen);
+  Case c{"FrySausageScene", &FrySausageScene::scene, nullptr, Leave::HomeButton};
+  ExtensionScene* scene = start(app, c);
+  ASSERT_NE(scene, nullptr);
+  auto* witness = engine::createObject<Witness>();
+  ASSERT_NE(witness, nullptr);
+  const std::shared_ptr<bool> gone = witness->gone;
+  scene->addChildToContentLayer(witness);
+  sayYes(app, c, scene);
+  app.tickSeconds(kSettle);
+  ASSERT_NE(runningLayer<HomeScene>(app), nullptr);
+  EXPECT_TRUE(*gone);
 }
