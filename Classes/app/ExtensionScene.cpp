@@ -40,14 +40,26 @@ void ExtensionScene::onEnter() {
   KeypadDispatchCenter::getInstance()->addDelegate(this);
 }
 
+void ExtensionScene::onEnterTransitionDidFinish() {
+  Layer::onEnterTransitionDidFinish();
+  SceneManager::sceneArrived();
+}
+
 void ExtensionScene::onExit() {
   KeypadDispatchCenter::getInstance()->removeDelegate(this);
   Layer::onExit();
 }
 
-void ExtensionScene::addChildToBGLayer(Node* node) { bgLayer->addChild(node, node->getLocalZOrder()); }
-void ExtensionScene::addChildToContentLayer(Node* node) { contentLayer->addChild(node, node->getLocalZOrder()); }
-void ExtensionScene::addChildToUILayer(Node* node) { uiLayer->addChild(node, node->getLocalZOrder()); }
+namespace {
+// An item whose picture could not be made comes as null and is left out.
+void addAtItsOwnZOrder(Layer* layer, Node* node) {
+  if (node) layer->addChild(node, node->getLocalZOrder());
+}
+}  // namespace
+
+void ExtensionScene::addChildToBGLayer(Node* node) { addAtItsOwnZOrder(bgLayer, node); }
+void ExtensionScene::addChildToContentLayer(Node* node) { addAtItsOwnZOrder(contentLayer, node); }
+void ExtensionScene::addChildToUILayer(Node* node) { addAtItsOwnZOrder(uiLayer, node); }
 
 void ExtensionScene::onButtonCallback(ui::Button* button) {
   SingleTon<GameUIEvent>::getInstance()->currentStep = sceneStep;
@@ -78,7 +90,6 @@ void ExtensionScene::onKeyBackClicked() {
   if (!dialog) return;
   dialog->onConfirm = [](void*) {
     SingleTon<AudioHelp>::getInstance()->stopLoopEffect();
-    SceneManager::popToRootScene();
-    SceneManager::replaceTheScene<HomeScene>(true, -1);
+    SceneManager::leaveTo<HomeScene>();
   };
 }

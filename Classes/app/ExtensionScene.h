@@ -21,6 +21,7 @@ class ExtensionScene : public engine::Layer, public KeypadDelegate {
   bool init() override;
   void onEnter() override;
   void onExit() override;
+  void onEnterTransitionDidFinish() override;
 
   // Back key: closes an open dialog (a running-scene child tagged 9999) or
   // asks whether to leave the page.
@@ -33,6 +34,8 @@ class ExtensionScene : public engine::Layer, public KeypadDelegate {
   virtual void dragNodeTouchEnded(DragNode*, engine::Vec2) {}
   virtual void dragNodeClicked(DragNode*, engine::Vec2) {}
 
+  // At the node's own z-order; a null node (an item that could not be made)
+  // is left out.
   void addChildToBGLayer(engine::Node* node);
   void addChildToContentLayer(engine::Node* node);
   void addChildToUILayer(engine::Node* node);

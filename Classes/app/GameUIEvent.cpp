@@ -52,8 +52,7 @@ void GameUIEvent::onButtonCallback(int tag) {
         a->resetEffect();
         // A cooking loop must not carry into the home scene.
         a->stopLoopEffect();
-        SceneManager::popToRootScene();
-        SceneManager::replaceTheScene<HomeScene>(true, -1);
+        SceneManager::leaveTo<HomeScene>();
       };
       break;
     }

@@ -17,6 +17,7 @@ class SceneManager {
   template <class T>
   static void replaceTheScene(bool withTransition, int type) {
     (void)type;
+    if (playersChoiceUnderway()) return;
     engine::Scene* s = T::scene();
     if (withTransition) s = createTransitionScene(s, 0);
     runOrReplace(s);
@@ -25,6 +26,7 @@ class SceneManager {
   // A push always has a transition, of the given kind.
   template <class T>
   static void pushTheScene(int type) {
+    if (playersChoiceUnderway()) return;
     engine::Scene* s = createTransitionScene(T::scene(), type);
     engine::Director* d = engine::Director::getInstance();
     if (d->getRunningScene())
@@ -33,6 +35,23 @@ class SceneManager {
       d->runWithScene(s);
   }
 
+  // The player's own way out (home, start over, the back key): the stack is
+  // emptied to its root, which a new T replaces through the fade. The choice
+  // wins: until T stands on its own, a change that the scenes being left had
+  // queued (a hand-over timed by the scene) is dropped instead of cutting the
+  // fade short and taking the player back in.
+  template <class T>
+  static void leaveTo() {
+    popToRootScene();
+    engine::Scene* s = createTransitionScene(T::scene(), 0);
+    runOrReplace(s);
+    keepPlayersChoice(s);
+  }
+
+  // A scene's entry transition has ended: the player's choice, if that was
+  // it, has arrived and is let go (with the scene it left).
+  static void sceneArrived();
+
   static void popScene() { engine::Director::getInstance()->popScene(); }
   static void popToRootScene() { engine::Director::getInstance()->popToRootScene(); }
 
@@ -40,6 +59,10 @@ class SceneManager {
 
  private:
   static void runOrReplace(engine::Scene* s);
+  static void keepPlayersChoice(engine::Scene* s);
+  // True while the scene of the player's last choice waits to be shown or
+  // is still fading in; a change asked for then is logged and dropped.
+  static bool playersChoiceUnderway();
 };
 
 // The factory convention of every scene class: create() runs init() and hands

@@ -228,8 +228,18 @@ void DecGorvinScene::_showNextOnLaterSnacks() {
 void DecGorvinScene::_showSauseBottle() {
   const float W = visibleSize.width;
   _stopStepVoices();
+  if (!saucePainter) {
+    // A snack picture that cannot be read gives no canvas: no sauce is drawn.
+    const Size size = snack->getContentSize();
+    saucePainter = ScribbleSauce::create(size);
+    if (saucePainter) {
+      snackClip->addChild(saucePainter, 0);
+      saucePainter->setPosition(-size.width / 2, -size.height / 2);
+    }
+  }
   if (!sauceBottle) {
     sauceBottle = _createDrageNode(localPath("decoration/sauce.png"), true);
+    if (!sauceBottle) return;  // no bottle picture: the step has no tool
     addChildToUILayer(sauceBottle);
     sauceBottle->setName(kBottleName);
   }
@@ -238,13 +248,6 @@ void DecGorvinScene::_showSauseBottle() {
   sauceBottle->setRotation(0);
   sauceBottle->setPosition(adapted(W + kBottleRest.x, kBottleRest.y));
 
-  if (!saucePainter) {
-    const Size size = snack->getContentSize();
-    saucePainter = ScribbleSauce::create(size);
-    snackClip->addChild(saucePainter, 0);
-    saucePainter->setPosition(-size.width / 2, -size.height / 2);
-  }
-
   DragNode* bottle = sauceBottle;
   bottle->setTouchEnabled(false);
   bottle->runAction(Sequence::create(MoveBy::create(kSlideTime, Vec2(-W, 0)), CallFunc::create([this, bottle] {
@@ -252,7 +255,7 @@ void DecGorvinScene::_showSauseBottle() {
     bottle->setTouchEnabled(true);
     guideLayer->showGuideMove(bottle->getPosition(), snack->getPosition(), 0);
     _showNextOnLaterSnacks();
-    saucePainter->setBrush(picture(localPath("decoration/sauce_1.png")));
+    if (saucePainter) saucePainter->setBrush(picture(localPath("decoration/sauce_1.png")));
   })));
 }
 
@@ -273,23 +276,25 @@ void DecGorvinScene::_showMayonnaise() {
   plateMayonnaise->setScale(1.0f);
   plateMayonnaise->setPosition(mayonnaisePlate->getPosition());
 
+  if (!mayonnaisePainter) {
+    mayonnaisePainter = ScribbleNode::create(snack->getContentSize());
+    if (mayonnaisePainter) {
+      mayonnaisePainter->useTarget(localPath(kMayonnaiseTarget));
+      mayonnaisePainter->useBrush(kMayonnaiseBrush, Scribble::BrushType::Replace, 1.0f);
+      snackClip->addChild(mayonnaisePainter, 1);
+    }
+  }
+  mayonnaisePlate->runAction(MoveBy::create(kSlideTime, Vec2(W, 0)));
+  plateMayonnaise->runAction(MoveBy::create(kSlideTime, Vec2(W, 0)));
+
   if (!spoon) {
     spoon = _createDrageNode(localPath(kSpoonEmpty), true);
+    if (!spoon) return;  // no spoon picture: the step has no tool
     addChildToContentLayer(spoon);
     spoon->setName(kSpoonName);
   }
   spoon->dragState = 0;
   spoon->setPosition(adapted(W + kMayonnaiseRest.x, kMayonnaiseRest.y));
-
-  if (!mayonnaisePainter) {
-    mayonnaisePainter = ScribbleNode::create(snack->getContentSize());
-    mayonnaisePainter->useTarget(localPath(kMayonnaiseTarget));
-    mayonnaisePainter->useBrush(kMayonnaiseBrush, Scribble::BrushType::Replace, 1.0f);
-    snackClip->addChild(mayonnaisePainter, 1);
-  }
-
-  mayonnaisePlate->runAction(MoveBy::create(kSlideTime, Vec2(W, 0)));
-  plateMayonnaise->runAction(MoveBy::create(kSlideTime, Vec2(W, 0)));
   DragNode* tool = spoon;
   tool->setTouchEnabled(false);
   tool->runAction(Sequence::create(MoveBy::create(kSlideTime, Vec2(-W, 0)), CallFunc::create([this, tool] {
@@ -323,6 +328,7 @@ void DecGorvinScene::_deliverMayonnaise() {
 // Six strokes down and up, one stamp every 15 ms, the spoon following the pen.
 void DecGorvinScene::_layZigzag() {
   if (spoonMayonnaise) spoonMayonnaise->runAction(MoveBy::create(kMayonnaiseLeavesTime, kMayonnaiseLeavesSpoon));
+  if (!mayonnaisePainter) return;
   const Size size = snack->getContentSize();
   Vec2 pen = mayonnaisePainter->convertToWorldSpace(
       Vec2(kZigzagStart.x - size.width / 2, kZigzagStart.y - size.height / 2));
@@ -350,8 +356,10 @@ void DecGorvinScene::_layZigzag() {
 
 // The painted strokes give way to the whole mayonnaise picture.
 void DecGorvinScene::_finishMayonnaise() {
-  mayonnaisePainter->getCanvas()->clear(0, 0, 0, 0);
-  mayonnaisePainter->paint(localPath(kMayonnaiseTarget));
+  if (mayonnaisePainter) {
+    mayonnaisePainter->getCanvas()->clear(0, 0, 0, 0);
+    mayonnaisePainter->paint(localPath(kMayonnaiseTarget));
+  }
   buttonsActive = true;
   if (spoonMayonnaise) spoonMayonnaise->removeFromParent();
   if (spoonSqueeze) spoonSqueeze->removeFromParent();
@@ -371,6 +379,7 @@ DragNode* DecGorvinScene::_showDish(const DishStep& kind, DragNode* old) {
   _stopStepVoices();
   if (old) old->removeFromParent();
   DragNode* dish = _createDrageNode(localPath(kind.dish), true);
+  if (!dish) return nullptr;  // no dish picture: the step has no tool
   addChildToContentLayer(dish);
   dish->setTouchEnabled(false);
   dish->setName(kind.name);
@@ -466,16 +475,17 @@ void DecGorvinScene::_next() {
   guideLayer->removeGuide();
   switch (step) {
     case 0:
-      saucePainter->setDrawing(false);
-      sauceBottle->stopAllActions();
-      sauceBottle->runAction(Sequence::create(RotateTo::create(0.5f, 0), MoveBy::create(kSlideTime, Vec2(W, 0))));
+      if (saucePainter) saucePainter->setDrawing(false);
+      if (sauceBottle) {
+        sauceBottle->stopAllActions();
+        sauceBottle->runAction(Sequence::create(RotateTo::create(0.5f, 0), MoveBy::create(kSlideTime, Vec2(W, 0))));
+      }
       _showMayonnaise();
       break;
     case 1:
-      spoon->setTouchEnabled(false);
       _sendAway(mayonnaisePlate, Vec2(-W, 0));
       _sendAway(plateMayonnaise, Vec2(-W, 0));
-      _sendAway(spoon, Vec2(-1.5f * W, 0));
+      if (spoon) _sendAway(spoon, Vec2(-1.5f * W, 0));
       _showSeaweed();
       break;
     case 2:
@@ -545,14 +555,14 @@ void DecGorvinScene::dragNodeTouchBegin(DragNode* node, Vec2 point) {
     node->runAction(RotateBy::create(kBottleTiltTime, kBottleTilt));
     return;
   }
-  saucePainter->paint(point);
+  if (saucePainter) saucePainter->paint(point);
 }
 
 void DecGorvinScene::dragNodeTouchMoved(DragNode* node, Vec2 point) {
   const std::string& name = node->getName();
   if (name == kBottleName) {
     guideLayer->removeGuide();
-    saucePainter->paint(point - sauceBottle->getOffset(), point);
+    if (saucePainter) saucePainter->paint(point - sauceBottle->getOffset(), point);
     uiLayout->showNextLayout(true, true);
     uiLayout->showResetLayout(true, true);
   } else if (name == kSpoonName) {

@@ -255,8 +255,7 @@ void ShareScene::onButtonCallback(ui::Button* button) {
       rate->showRateUs();
       // The decoration scene below goes too, so that no meal stays alive behind the next one.
       rate->resultCallback = [](int) {
-        SceneManager::popToRootScene();
-        SceneManager::replaceTheScene<ChoosePackageScene>(true, -1);
+        SceneManager::leaveTo<ChoosePackageScene>();
       };
       return;
     }
@@ -298,8 +297,7 @@ void ShareScene::onButtonCallback(ui::Button* button) {
 void ShareScene::_startOverToHome() {
   DecorateManager::getInstance()->reset();
   audio()->resetEffect();
-  SceneManager::popToRootScene();
-  SceneManager::replaceTheScene<HomeScene>(true, -1);
+  SceneManager::leaveTo<HomeScene>();
 }
 
 void ShareScene::onKeyBackClicked() {
@@ -316,8 +314,7 @@ void ShareScene::onKeyBackClicked() {
   dialog->onConfirm = [this](void*) {
     DecorateManager::getInstance()->reset();
     leaving = true;
-    SceneManager::popToRootScene();
-    SceneManager::replaceTheScene<HomeScene>(true, -1);
+    SceneManager::leaveTo<HomeScene>();
   };
 }
 

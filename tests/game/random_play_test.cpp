@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ScriptedPlayer.h"
+#include "every_scene.h"
 #include "TestApp.h"
 #include "app/GameApplication.h"
 #include "app/GameDefines.h"
@@ -61,21 +62,8 @@ unsigned baseSeed() {
   return s && *s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : kDefaultSeed;
 }
 
-// Every scene class the switcher builds: the loading scene and the list in
-// Classes/scenes/Scenes.h (a test below keeps the two in step).
-struct SceneEntry {
-  const char* name;
-  Scene* (*make)();
-};
-#define SCENE_ENTRY(T) SceneEntry{#T, &T::scene}
-const SceneEntry kScenes[] = {
-    SCENE_ENTRY(LoadingScene),     SCENE_ENTRY(HomeScene),         SCENE_ENTRY(GrillSausageScene),
-    SCENE_ENTRY(CutBreadScene),    SCENE_ENTRY(GrillBreadScene),   SCENE_ENTRY(PutinSausageScene),
-    SCENE_ENTRY(MixFlourScene),    SCENE_ENTRY(FryPancakeScene),   SCENE_ENTRY(FrySausageScene),
-    SCENE_ENTRY(RollSausageScene), SCENE_ENTRY(CookGorvinScene),   SCENE_ENTRY(DecorateScene),
-    SCENE_ENTRY(DecGorvinScene),   SCENE_ENTRY(ShareScene),        SCENE_ENTRY(ChoosePackageScene),
-};
-#undef SCENE_ENTRY
+using game_testing::kScenes;
+using game_testing::SceneEntry;
 
 // Where a finger would touch the node: the middle of its box, in world points.
 Vec2 middleOf(const Node* n) {
