@@ -141,7 +141,8 @@ void BareSpriteLoop::frame() {
   glEnableVertexAttribArray(kPosition);
   glEnableVertexAttribArray(kTexCoord);
   glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(2 * sizeof(float)));
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_sprites.size() * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
