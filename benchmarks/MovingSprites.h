@@ -1,7 +1,9 @@
 #pragma once
 // The sprite load the frame-rate figures are measured with: round 64 x 64
-// sprites (a fifth of each quad fully transparent) moving across a 640 x 960
-// screen and bouncing off its edges, every sprite moved every frame.
+// sprites (a fifth of each quad fully transparent), each turned by its own
+// angle, moving across a 640 x 960 screen and bouncing off its edges, every
+// sprite moved every frame. The engine's scene and the bare GL loop
+// (BareSpriteLoop.h) share the layout, the moves and the texels below.
 
 #include <cmath>
 #include <vector>
@@ -16,8 +18,28 @@ namespace bench {
 constexpr int kSpriteSide = 64;
 constexpr float kScreenWidth = 640, kScreenHeight = 960;
 
-// A filled disc on transparent corners, straight alpha.
-inline engine::Texture2D* roundTexture() {
+// Where the i-th sprite starts, how it moves and how far it is turned
+// (clockwise degrees).
+inline engine::Vec2 startPosition(int i) {
+  return {static_cast<float>(i * 37 % 640), static_cast<float>(i * 53 % 960)};
+}
+inline engine::Vec2 velocity(int i) {
+  return {static_cast<float>(i % 7) - 3.0f + 0.5f, static_cast<float>(i % 5) - 2.0f + 0.25f};
+}
+inline float rotation(int i) { return static_cast<float>(i * 29 % 360); }
+
+// One frame's move; the velocity turns back at the screen's edges.
+inline engine::Vec2 moved(engine::Vec2 position, engine::Vec2& v) {
+  const engine::Vec2 p = position + v;
+  if (p.x < 0 || p.x > kScreenWidth) v.x = -v.x;
+  if (p.y < 0 || p.y > kScreenHeight) v.y = -v.y;
+  return p;
+}
+
+// A filled disc on transparent corners, RGBA rows top-down. Blank texels are
+// (0, 0, 0, 0) and the rest opaque, so the bytes are the same with the alpha
+// premultiplied.
+inline std::vector<unsigned char> roundTexels() {
   std::vector<unsigned char> px(kSpriteSide * kSpriteSide * 4, 0);
   const float r = kSpriteSide / 2.0f;
   for (int y = 0; y < kSpriteSide; ++y)
@@ -30,6 +52,11 @@ inline engine::Texture2D* roundTexture() {
       p[2] = 60;
       p[3] = 255;
     }
+  return px;
+}
+
+inline engine::Texture2D* roundTexture() {
+  const std::vector<unsigned char> px = roundTexels();
   auto* img = new engine::Image();
   img->initWithRawData(px.data(), px.size(), kSpriteSide, kSpriteSide, 8);
   engine::Texture2D* t = engine::TextureCache::getInstance()->addImage(img, "bench-round-sprite");
@@ -46,31 +73,28 @@ class MovingSpritesScene : public engine::Scene {
     s->scheduleUpdate();
     return s;
   }
-  // count round sprites at a fraction of a pixel a frame.
+  // count round sprites, turned, at a fraction of a pixel a frame.
   static MovingSpritesScene* make(int count) {
     MovingSpritesScene* s = make();
     engine::Texture2D* tex = roundTexture();
-    for (int i = 0; i < count; ++i)
-      s->addMoving(engine::Sprite::createWithTexture(tex), i,
-                   {static_cast<float>(i % 7) - 3.0f + 0.5f, static_cast<float>(i % 5) - 2.0f + 0.25f});
+    for (int i = 0; i < count; ++i) {
+      engine::Sprite* sprite = engine::Sprite::createWithTexture(tex);
+      sprite->setRotation(rotation(i));
+      s->addMoving(sprite, i, velocity(i));
+    }
     return s;
   }
   // The i-th sprite, placed on the screen by its number; null is skipped.
   void addMoving(engine::Sprite* sprite, int i, engine::Vec2 velocity) {
     if (!sprite) return;
-    sprite->setPosition(static_cast<float>(i * 37 % 640), static_cast<float>(i * 53 % 960));
+    sprite->setPosition(startPosition(i));
     addChild(sprite);
     _sprites.push_back(sprite);
     _velocities.push_back(velocity);
   }
   void update(float) override {
-    for (size_t i = 0; i < _sprites.size(); ++i) {
-      engine::Vec2 p = _sprites[i]->getPosition() + _velocities[i];
-      engine::Vec2& v = _velocities[i];
-      if (p.x < 0 || p.x > kScreenWidth) v.x = -v.x;
-      if (p.y < 0 || p.y > kScreenHeight) v.y = -v.y;
-      _sprites[i]->setPosition(p);
-    }
+    for (size_t i = 0; i < _sprites.size(); ++i)
+      _sprites[i]->setPosition(moved(_sprites[i]->getPosition(), _velocities[i]));
   }
 
  private:

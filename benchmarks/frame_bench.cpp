@@ -18,7 +18,9 @@
 
 #include "ColorBox.h"
 #include "Depends/Extension/MyRenderTexture.h"
+#include "BareSpriteLoop.h"
 #include "MovingSprites.h"
+#include "ShareOfTheFloor.h"
 #include "TestApp.h"
 #include "app/GameDataManager.h"
 #include "app/GameDefines.h"
@@ -33,6 +35,7 @@
 #include "scenes/ShareScene.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -83,15 +86,37 @@ void setUpGameScreen(testing_support::TestApp& app) {
 }
 }  // namespace
 
+// The same sprites drawn by a bare GL loop into the same headless screen,
+// each frame finished: the floor for the engine's figure below.
+static void BM_BareFrameOfMovingSprites(benchmark::State& state) {
+  testing_support::TestApp app;
+  app.view()->bindDefaultFramebuffer();
+  glViewport(0, 0, static_cast<GLsizei>(bench::kScreenWidth), static_cast<GLsizei>(bench::kScreenHeight));
+  bench::BareSpriteLoop loop(static_cast<int>(state.range(0)));
+  loop.frame();
+  glFinish();
+  bench::FrameRateClock clock;
+  for (auto _ : state) {
+    loop.frame();
+    glFinish();
+  }
+  bench::recordFloor(state, clock.framesPerSecond(state));
+}
+
 // Every sprite moved every frame, as in the windowed figures (window_bench.cpp).
 static void BM_FrameOfMovingSprites(benchmark::State& state) {
   testing_support::TestApp app;
   app.director()->runWithScene(bench::MovingSpritesScene::make(static_cast<int>(state.range(0))));
   finishedFrame(app);
+  bench::FrameRateClock clock;
   for (auto _ : state) finishedFrame(app);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  bench::reportAgainstFloor(state, clock.framesPerSecond(state));
 }
-BENCHMARK(BM_FrameOfMovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The floor and the engine in turn at each count, so both meet the same load.
+BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // range(0): 1 = the sprite shortcuts (blank margins left out, opaque
 // pictures unblended; the engine's way), 0 = plain sprites.

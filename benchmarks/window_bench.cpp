@@ -1,6 +1,8 @@
 // Frames shown in a real window (an SDL window; under Xvfb on the test
-// machines): an empty frame, the moving sprites at 1,000 and 10,000, and the
-// game's own start-up to its first frame shown.
+// machines): an empty frame, the moving sprites at 1,000 and 10,000, each
+// just after the same sprites drawn by a bare GL loop in the same window
+// (the engine's rate is printed as a share of it, `of_bare`), and the game's
+// own start-up to its first frame shown.
 // Run under a display, e.g.
 //   xvfb-run -s "-screen 0 640x960x24" build/benchmarks/snack_window_benchmarks
 // Without a display the benchmarks report that they were skipped. The GL
@@ -26,7 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "BareSpriteLoop.h"
 #include "MovingSprites.h"
+#include "ShareOfTheFloor.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
@@ -94,26 +98,56 @@ int savePicture(const std::string& path) {
   return picture && picture->saveToFile(path, false) ? 0 : 1;
 }
 
-void run(benchmark::State& state, Scene* scene) {
+// The engine's frames of the scene; returns their rate.
+double run(benchmark::State& state, Scene* scene) {
   Director::getInstance()->runWithScene(scene);
   for (int i = 0; i < 10; ++i) frame();
+  bench::FrameRateClock clock;
   for (auto _ : state) frame();
+  const double fps = clock.framesPerSecond(state);
   glFinish();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   Director::getInstance()->reset();
+  return fps;
+}
+
+// What a bare SDL2 program's loop does for a frame: the events, the frame, the swap.
+void bareFrame(bench::BareSpriteLoop& loop, SDL_Window* window) {
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+  }
+  loop.frame();
+  SDL_GL_SwapWindow(window);
 }
 
 }  // namespace
 
 static void BM_WindowEmptyFrame(benchmark::State& state) {
-  if (startDirector(state)) run(state, Scene::create());
+  if (startDirector(state)) state.counters["fps"] = run(state, Scene::create());
 }
 BENCHMARK(BM_WindowEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-static void BM_WindowFrameOfMovingSprites(benchmark::State& state) {
-  if (startDirector(state)) run(state, bench::MovingSpritesScene::make(static_cast<int>(state.range(0))));
+static void BM_WindowBareFrameOfMovingSprites(benchmark::State& state) {
+  if (!startDirector(state)) return;
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, static_cast<GLsizei>(bench::kScreenWidth), static_cast<GLsizei>(bench::kScreenHeight));
+  bench::BareSpriteLoop loop(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 10; ++i) bareFrame(loop, window);
+  bench::FrameRateClock clock;
+  for (auto _ : state) bareFrame(loop, window);
+  bench::recordFloor(state, clock.framesPerSecond(state));
+  glFinish();
 }
-BENCHMARK(BM_WindowFrameOfMovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+static void BM_WindowFrameOfMovingSprites(benchmark::State& state) {
+  if (startDirector(state))
+    bench::reportAgainstFloor(state, run(state, bench::MovingSpritesScene::make(static_cast<int>(state.range(0)))));
+}
+
+// The floor and the engine in turn at each count, so both meet the same load.
+BENCHMARK(BM_WindowBareFrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_WindowFrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_WindowBareFrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_WindowFrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 namespace {
 // One start of the game binary in a window, to its first frame shown and to

@@ -359,3 +359,45 @@ TEST_F(RendererTest, ASmallBatchAfterALargeOneDrawsOnlyItself) {
   EXPECT_TRUE(near(pixelAt(595, 595), Color4B(0, 0, 0, 0), 0));
   EXPECT_TRUE(near(pixelAt(15, 105), Color4B(0, 0, 0, 0), 0));
 }
+
+// White quads at full opacity under the built-in texture program leave the
+// vertex colour out; the frame must come out byte for byte as with it.
+TEST_F(RendererTest, OpaqueWhiteQuadsDrawWithoutTheirColourToTheSamePicture) {
+  std::vector<Color4B> texels;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      texels.emplace_back(static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 90, static_cast<uint8_t>(x * y));
+  Texture2D* soft = makeTexture(16, 16, texels);
+  GLProgram* builtIn = GLProgramCache::getInstance()->getGLProgram(kProgramTextureColor);
+  ASSERT_TRUE(soft && builtIn);
+  const Mat4 turns[] = {Mat4::IDENTITY, Mat4::translation(300.3f, 200.6f, 0) * Mat4::rotationZ(0.7f),
+                        Mat4::translation(100, 500, 0) * Mat4::scaling(3.3f, 1.7f, 1)};
+  const BlendFunc blends[] = {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_NON_PREMULTIPLIED, BlendFunc::ADDITIVE};
+  struct Case {
+    const char* what;
+    Color4B lastColor;
+    bool untinted;
+  } cases[] = {{"all white", Color4B::WHITE, true}, {"one tinted", Color4B(255, 200, 100, 255), false},
+               {"one translucent", Color4B(128, 128, 128, 128), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> frames[2];
+    for (bool plain : {true, false}) {
+      r->setPlainSprites(plain);
+      r->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
+      for (const BlendFunc& blend : blends)
+        for (const Mat4& turn : turns)
+          r->drawQuad(makeQuad(Rect(10, 10, 90, 70), Color4B::WHITE), turn, soft, nullptr, blend);
+      r->drawQuad(makeQuad(Rect(40, 30, 50, 50), c.lastColor), turns[1], soft, nullptr, blends[2]);
+      r->flush();
+      GLint programInUse = 0;
+      glGetIntegerv(GL_CURRENT_PROGRAM, &programInUse);
+      EXPECT_EQ(static_cast<GLuint>(programInUse) != builtIn->getProgram(), !plain && c.untinted);
+      Image* frame = r->readPixels(0, 0, kWidth, kHeight);
+      ASSERT_NE(frame, nullptr);
+      frames[plain].assign(frame->getData(), frame->getData() + frame->getDataLen());
+    }
+    r->setPlainSprites(false);
+    EXPECT_TRUE(frames[0] == frames[1]);
+  }
+}

@@ -11,6 +11,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/render/GLProgramCache.h"
+#include "UntintedQuadProgram.h"
 
 namespace engine {
 
@@ -49,6 +50,30 @@ inline Vec3 transformPosition(const Mat4& modelView, const Vec3& p) {
           m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
+// Keys made once: programs are looked up for every sprite of every frame.
+const std::string& colorProgramKey() {
+  static const std::string key(kProgramColor);
+  return key;
+}
+const std::string& textureProgramKey() {
+  static const std::string key(kProgramTextureColor);
+  return key;
+}
+const std::string& glyphProgramKey() {
+  static const std::string key(kProgramTextureA8Color);
+  return key;
+}
+
+bool isOpaqueWhite(const Color4B& c) { return (c.r & c.g & c.b & c.a) == 255; }
+
+bool areUntinted(const V3F_C4B_T2F_Quad* quads, size_t count) {
+  for (size_t q = 0; q < count; ++q)
+    if (!isOpaqueWhite(quads[q].tl.colors) || !isOpaqueWhite(quads[q].bl.colors) ||
+        !isOpaqueWhite(quads[q].tr.colors) || !isOpaqueWhite(quads[q].br.colors))
+      return false;
+  return true;
+}
+
 // Writes into the bound buffer, keeping its storage unless the data outgrows it.
 void uploadReusing(GLenum target, size_t& capacity, const void* data, size_t bytes) {
   if (bytes > capacity) {
@@ -73,7 +98,7 @@ Renderer* Renderer::getInstance() {
   return instance;
 }
 
-Renderer::Renderer() {
+Renderer::Renderer() : _untinted(std::make_unique<UntintedQuadProgram>()) {
   _vertices.reserve(4096);
   _indices.reserve(6144);
   liveRenderers().push_back(this);
@@ -86,6 +111,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &_vbo);
     glDeleteBuffers(1, &_ibo);
     glDeleteBuffers(1, &_quadIbo);
+    _untinted->destroy();
   }
 }
 
@@ -119,12 +145,9 @@ void Renderer::popProjection() {
 
 GLProgram* Renderer::resolveProgram(Texture2D* texture, GLProgram* program) {
   if (program) return program;
-  // Keys made once: this runs for every sprite of every frame.
-  static const std::string colorKey(kProgramColor), textureKey(kProgramTextureColor),
-      glyphKey(kProgramTextureA8Color);
-  const std::string& key = !texture                                                ? colorKey
-                           : texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? glyphKey
-                                                                                    : textureKey;
+  const std::string& key = !texture                                                ? colorProgramKey()
+                           : texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? glyphProgramKey()
+                                                                                    : textureProgramKey();
   GLProgramCache* cache = GLProgramCache::getInstance();
   GLProgram* p = cache->getGLProgram(key);
   if (!p) {
@@ -187,6 +210,7 @@ void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4
       }
     }
     Command& cmd = _commands.back();
+    cmd.untinted = cmd.untinted && areUntinted(quads, n);
     if (cmd.sharedQuadIndices) {
       cmd.quadCount += n;
     } else {
@@ -216,6 +240,7 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* verts, size_t vertexCount, const
   if (!program) return;
   uint16_t base = beginGeometry(vertexCount, texture, program, blend);
   moveQuadsToOwnIndices(_commands.back());
+  _commands.back().untinted = false;
   _vertices.resize(_vertices.size() + vertexCount);
   V3F_C4B_T2F* out = _vertices.data() + base;
   for (size_t i = 0; i < vertexCount; ++i, ++out) {
@@ -242,6 +267,7 @@ void Renderer::ensureBuffers() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
                quadIndices.data(), GL_STATIC_DRAW);
+  _untinted->make();
   _buffersGeneration = generation;
 }
 
@@ -254,6 +280,29 @@ void Renderer::pointAttributesAt(size_t firstVertex) {
                         reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, texCoords)));
   glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, colors)));
+}
+
+void Renderer::useProgramFor(const Command& c, const GLProgram* textureProgram, const void*& current,
+                             bool& colorArray) {
+  const bool untinted =
+      !_plainSprites && c.untinted && c.texture && c.program.get() == textureProgram && _untinted->isMade();
+  const void* wanted = untinted ? static_cast<const void*>(_untinted.get()) : c.program.get();
+  if (wanted != current) {
+    current = wanted;
+    if (untinted) {
+      _untinted->use(_projection);
+    } else {
+      c.program->use();
+      c.program->setMVPMatrix(_projection);
+    }
+  }
+  if (untinted == colorArray) {
+    colorArray = !untinted;
+    if (colorArray)
+      glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    else
+      glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+  }
 }
 
 void Renderer::flush() {
@@ -270,17 +319,15 @@ void Renderer::flush() {
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
 
-  GLProgram* current = nullptr;
+  const GLProgram* textureProgram = GLProgramCache::getInstance()->getGLProgram(textureProgramKey());
+  const void* current = nullptr;
+  bool colorArray = true;
   GLuint boundIndices = 0;
   size_t attributesAt = SIZE_MAX;
   for (const Command& c : _commands) {
     const size_t indexCount = c.sharedQuadIndices ? c.quadCount * 6 : c.indexCount;
     if (indexCount == 0) continue;
-    if (c.program.get() != current) {
-      current = c.program.get();
-      current->use();
-      current->setMVPMatrix(_projection);
-    }
+    useProgramFor(c, textureProgram, current, colorArray);
     if (c.texture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, c.texture->getName());

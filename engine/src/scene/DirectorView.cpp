@@ -43,7 +43,10 @@ void Director::drawScene() {
   if (!_view || !_renderer) return;
   _view->makeCurrent();
   setViewport();
-  _renderer->clear(_clearColor, 1.0f, 0);
+  // Colour only: nothing tests depth, and a clipping node clears its own
+  // stencil bit before it marks it, so clearing those buffers every frame
+  // was work for no reader.
+  _renderer->clear(_clearColor, 1.0f, 0, GL_COLOR_BUFFER_BIT);
   if (_runningScene) _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
   _renderer->flush();
   _view->swapBuffers();

@@ -130,8 +130,13 @@ const Mat4& Node::getNodeToParentTransform() const {
       if (_rotationZ != 0) {
         // Clockwise degrees in the engine's y-up space = negative math angle.
         const float a = -degreesToRadians(_rotationZ);
-        c = std::cos(a);
-        s = std::sin(a);
+        if (a != _turnOfTrig) {
+          _turnOfTrig = a;
+          _cosOfTurn = std::cos(a);
+          _sinOfTurn = std::sin(a);
+        }
+        c = _cosOfTurn;
+        s = _sinOfTurn;
       }
       Mat4 m;
       m.m[0] = c * _scaleX;

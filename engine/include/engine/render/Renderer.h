@@ -15,12 +15,15 @@
 // Uploads per flush are only the vertices (and the indices of meshes): runs
 // of quads draw from one index buffer made once per context, and the vertex
 // and index buffers keep their storage from flush to flush, growing when a
-// batch needs more.
+// batch needs more. Runs of quads that are all opaque white under the
+// built-in texture program draw with that program less its vertex colour
+// (UntintedQuadProgram.h): the same picture, less work for the driver.
 
 #include <GLES2/gl2.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -32,6 +35,7 @@
 namespace engine {
 
 class Image;
+class UntintedQuadProgram;
 
 struct V3F_C4B_T2F {
   Vec3 vertices;
@@ -87,10 +91,10 @@ class Renderer {
   // GL) into an RGBA image whose rows are top-down. Autoreleased; null on failure.
   Image* readPixels(int x, int y, int width, int height);
 
-  // While set, sprites draw exactly their quads with their blend functions:
-  // no blank margins left out, no blending skipped for opaque pictures. A
-  // stencil is drawn so (every covered pixel counts), and tests compare the
-  // two ways.
+  // While set, sprites draw exactly their quads with their blend functions
+  // and programs: no blank margins left out, no blending skipped for opaque
+  // pictures, no vertex colour of white left out. A stencil is drawn so
+  // (every covered pixel counts), and tests compare the two ways.
   void setPlainSprites(bool plainSprites) { _plainSprites = plainSprites; }
   bool isPlainSprites() const { return _plainSprites; }
 
@@ -114,6 +118,9 @@ class Renderer {
     // arrays starting at firstVertex. Once a mesh joins, the command's
     // indices live in _indices (firstIndex, indexCount) like any mesh's.
     bool sharedQuadIndices = true;
+    // Only quads with every vertex white at full opacity so far: the built-in
+    // texture program may leave its colour out.
+    bool untinted = true;
     size_t firstVertex = 0;
     size_t quadCount = 0;
     size_t firstIndex = 0;
@@ -128,6 +135,9 @@ class Renderer {
   bool uses(const Ref* object) const;
   void ensureBuffers();
   void pointAttributesAt(size_t firstVertex);
+  // The program a command is drawn with: its own, or the untinted one.
+  void useProgramFor(const Command& command, const GLProgram* textureProgram, const void*& current,
+                     bool& colorArray);
 
   Mat4 _projection;
   std::vector<Mat4> _projectionStack;
@@ -137,6 +147,8 @@ class Renderer {
   GLuint _vbo = 0;
   GLuint _ibo = 0;
   GLuint _quadIbo = 0;
+  // The built-in texture program less its colour, made with the buffers.
+  std::unique_ptr<UntintedQuadProgram> _untinted;
   // Bytes of storage the vertex and index buffers have now.
   size_t _vboCapacity = 0;
   size_t _iboCapacity = 0;

@@ -241,6 +241,9 @@ class Node : public Ref {
 
   mutable Mat4 _transform;
   mutable bool _transformDirty = true;
+  // The cosine and sine of the turn _turnOfTrig (radians of -_rotationZ):
+  // a node that moves but does not turn keeps them from frame to frame.
+  mutable float _turnOfTrig = 0, _cosOfTurn = 1, _sinOfTurn = 0;
   mutable bool _inverseDirty = true;
   Mat4 _modelViewTransform;
   // A node stays world-dirty only while all its descendants are, so
