@@ -11,7 +11,6 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/render/GLProgramCache.h"
-#include "UntintedQuadProgram.h"
 
 namespace engine {
 
@@ -64,6 +63,30 @@ const std::string& glyphProgramKey() {
   return key;
 }
 
+// The standard vertex shader less a_color; the fragment shader is the
+// texture program's with its colour factor of one left out (same precisions).
+const char* const kUntintedVertexShader = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying mediump vec2 v_texCoord;
+void main() {
+  gl_Position = u_MVPMatrix * a_position;
+  v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kUntintedFragmentShader = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 bool isOpaqueWhite(const Color4B& c) { return (c.r & c.g & c.b & c.a) == 255; }
 
 bool areUntinted(const V3F_C4B_T2F_Quad* quads, size_t count) {
@@ -98,7 +121,7 @@ Renderer* Renderer::getInstance() {
   return instance;
 }
 
-Renderer::Renderer() : _untinted(std::make_unique<UntintedQuadProgram>()) {
+Renderer::Renderer() {
   _vertices.reserve(4096);
   _indices.reserve(6144);
   liveRenderers().push_back(this);
@@ -111,7 +134,6 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &_vbo);
     glDeleteBuffers(1, &_ibo);
     glDeleteBuffers(1, &_quadIbo);
-    _untinted->destroy();
   }
 }
 
@@ -267,7 +289,10 @@ void Renderer::ensureBuffers() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
                quadIndices.data(), GL_STATIC_DRAW);
-  _untinted->make();
+  if (_untinted)
+    _untinted->reload();
+  else
+    _untinted = GLProgram::createWithByteArrays(kUntintedVertexShader, kUntintedFragmentShader);
   _buffersGeneration = generation;
 }
 
@@ -282,19 +307,15 @@ void Renderer::pointAttributesAt(size_t firstVertex) {
                         reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, colors)));
 }
 
-void Renderer::useProgramFor(const Command& c, const GLProgram* textureProgram, const void*& current,
+void Renderer::useProgramFor(const Command& c, const GLProgram* textureProgram, const GLProgram*& current,
                              bool& colorArray) {
   const bool untinted =
-      !_plainSprites && c.untinted && c.texture && c.program.get() == textureProgram && _untinted->isMade();
-  const void* wanted = untinted ? static_cast<const void*>(_untinted.get()) : c.program.get();
+      !_plainSprites && c.untinted && c.texture && c.program.get() == textureProgram && _untinted && _untinted->getProgram();
+  GLProgram* wanted = untinted ? _untinted.get() : c.program.get();
   if (wanted != current) {
     current = wanted;
-    if (untinted) {
-      _untinted->use(_projection);
-    } else {
-      c.program->use();
-      c.program->setMVPMatrix(_projection);
-    }
+    wanted->use();
+    wanted->setMVPMatrix(_projection);
   }
   if (untinted == colorArray) {
     colorArray = !untinted;
@@ -320,7 +341,7 @@ void Renderer::flush() {
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
 
   const GLProgram* textureProgram = GLProgramCache::getInstance()->getGLProgram(textureProgramKey());
-  const void* current = nullptr;
+  const GLProgram* current = nullptr;
   bool colorArray = true;
   GLuint boundIndices = 0;
   size_t attributesAt = SIZE_MAX;

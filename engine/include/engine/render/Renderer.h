@@ -17,7 +17,8 @@
 // and index buffers keep their storage from flush to flush, growing when a
 // batch needs more. Runs of quads that are all opaque white under the
 // built-in texture program draw with that program less its vertex colour
-// (UntintedQuadProgram.h): the same picture, less work for the driver.
+// (a GLProgram of the renderer's own): the same picture, less work for the
+// driver.
 
 #include <GLES2/gl2.h>
 
@@ -35,7 +36,6 @@
 namespace engine {
 
 class Image;
-class UntintedQuadProgram;
 
 struct V3F_C4B_T2F {
   Vec3 vertices;
@@ -136,7 +136,7 @@ class Renderer {
   void ensureBuffers();
   void pointAttributesAt(size_t firstVertex);
   // The program a command is drawn with: its own, or the untinted one.
-  void useProgramFor(const Command& command, const GLProgram* textureProgram, const void*& current,
+  void useProgramFor(const Command& command, const GLProgram* textureProgram, const GLProgram*& current,
                      bool& colorArray);
 
   Mat4 _projection;
@@ -148,7 +148,8 @@ class Renderer {
   GLuint _ibo = 0;
   GLuint _quadIbo = 0;
   // The built-in texture program less its colour, made with the buffers.
-  std::unique_ptr<UntintedQuadProgram> _untinted;
+  // The texture program less its vertex colour; made with the buffers.
+  RefPtr<GLProgram> _untinted;
   // Bytes of storage the vertex and index buffers have now.
   size_t _vboCapacity = 0;
   size_t _iboCapacity = 0;
