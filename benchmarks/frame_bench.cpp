@@ -41,6 +41,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -112,11 +113,36 @@ static void BM_FrameOfMovingSprites(benchmark::State& state) {
   for (auto _ : state) finishedFrame(app);
   bench::reportAgainstFloor(state, clock.framesPerSecond(state));
 }
+// The engine's own part of that frame: the scene's update moving every
+// sprite, and the visit turning them into queued quads. Sending the quads to
+// GL, drawing and finishing are left out of the time (the bare loop's own
+// part, filling its vertex array, is a small share of its frame).
+static void BM_SceneWorkOfMovingSprites(benchmark::State& state) {
+  testing_support::TestApp app;
+  const int count = static_cast<int>(state.range(0));
+  auto* scene = bench::MovingSpritesScene::make(count);
+  app.director()->runWithScene(scene);
+  finishedFrame(app);
+  Director* director = app.director();
+  Renderer* renderer = director->getRenderer();
+  for (auto _ : state) {
+    director->getScheduler()->update(1.0f / 60);
+    scene->visit(renderer, Mat4::IDENTITY, 0);
+    state.PauseTiming();
+    renderer->flush();
+    glFinish();
+    state.ResumeTiming();
+  }
+  // The time column is this thread's CPU time, the paused part left out.
+  state.counters["sprites"] = count;
+}
+
 // The floor and the engine in turn at each count, so both meet the same load.
 BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneWorkOfMovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // range(0): 1 = the sprite shortcuts (blank margins left out, opaque
 // pictures unblended; the engine's way), 0 = plain sprites.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 
@@ -50,6 +53,35 @@ struct Counted : Ref {
 };
 int Counted::alive = 0;
 }  // namespace
+
+// The product is worked out four rows at a time; every element must still be
+// the plain row-by-column sum, added in order from zero, to the bit: the
+// pictures depend on it.
+TEST(Math, Mat4ProductIsThePlainSumInOrderToTheBit) {
+  auto plainProduct = [](const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row) {
+        float s = 0;
+        for (int k = 0; k < 4; ++k) s += a.m[k * 4 + row] * b.m[col * 4 + k];
+        r.m[col * 4 + row] = s;
+      }
+    return r;
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> any(-1000.0f, 1000.0f);
+  // Awkward entries: signed zeros, ones, values whose sums round.
+  const float awkward[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 1e-7f, 3.0e7f, -0.7071068f};
+  for (int trial = 0; trial < 2000; ++trial) {
+    Mat4 a, b;
+    for (int i = 0; i < 16; ++i) {
+      a.m[i] = trial % 3 == 0 ? awkward[random() % 8] : any(random);
+      b.m[i] = trial % 5 == 0 ? awkward[random() % 8] : any(random);
+    }
+    const Mat4 fast = a * b, plain = plainProduct(a, b);
+    ASSERT_EQ(0, std::memcmp(fast.m, plain.m, sizeof fast.m)) << "trial " << trial;
+  }
+}
 
 TEST(Ref, CreateConventionAndPool) {
   Counted* c = createObject<Counted>(true);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/Float4.h"
+
 namespace engine {
 
 const Vec2 Vec2::ZERO{0, 0};
@@ -191,14 +193,20 @@ Mat4 Mat4::rotationZ(float a) {
   r.m[0] = c; r.m[1] = s; r.m[4] = -s; r.m[5] = c; return r;
 }
 
+// Column by column: each element is 0 + a[row][0] b[0][col] + ... + a[row][3]
+// b[3][col], added in that order, as a plain loop over k would (same
+// results to the bit, signed zeros included), four rows at a time.
 Mat4 Mat4::operator*(const Mat4& o) const {
+  const Float4 a0 = loadFloat4(m), a1 = loadFloat4(m + 4), a2 = loadFloat4(m + 8), a3 = loadFloat4(m + 12);
   Mat4 r;
-  for (int col = 0; col < 4; ++col)
-    for (int row = 0; row < 4; ++row) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += m[k * 4 + row] * o.m[col * 4 + k];
-      r.m[col * 4 + row] = s;
-    }
+  for (int col = 0; col < 4; ++col) {
+    const float* b = o.m + col * 4;
+    Float4 s = Float4{0, 0, 0, 0} + a0 * b[0];
+    s += a1 * b[1];
+    s += a2 * b[2];
+    s += a3 * b[3];
+    storeFloat4(r.m + col * 4, s);
+  }
   return r;
 }
 

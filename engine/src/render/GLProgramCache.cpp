@@ -1,5 +1,8 @@
 #include "engine/render/GLProgramCache.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 
@@ -71,12 +74,14 @@ struct BuiltIn {
   const char* fragment;
 };
 
+// In the order of BuiltInProgram.
 const BuiltIn kBuiltIns[] = {
     {kProgramTextureColor, kTextureColorFrag},
     {kProgramColor, kColorFrag},
     {kProgramTextureColorAlphaTest, kTextureColorAlphaTestFrag},
     {kProgramTextureA8Color, kTextureA8ColorFrag},
 };
+static_assert(std::size(kBuiltIns) == static_cast<size_t>(BuiltInProgram::Count));
 
 }  // namespace
 
@@ -92,6 +97,7 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
     return;
   }
   _programs[key] = program;
+  noteKeyChanged(key);
 }
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
@@ -99,7 +105,15 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
   return it == _programs.end() ? nullptr : it->second.get();
 }
 
-void GLProgramCache::removeGLProgram(const std::string& key) { _programs.erase(key); }
+void GLProgramCache::removeGLProgram(const std::string& key) {
+  _programs.erase(key);
+  noteKeyChanged(key);
+}
+
+void GLProgramCache::noteKeyChanged(const std::string& key) {
+  for (size_t i = 0; i < std::size(kBuiltIns); ++i)
+    if (key == kBuiltIns[i].key) _builtIns[i] = getGLProgram(key);
+}
 
 void GLProgramCache::loadDefaultGLPrograms() {
   for (const BuiltIn& b : kBuiltIns) {
@@ -127,6 +141,9 @@ void GLProgramCache::reloadAllGLPrograms() {
     if (!program->reload()) logWarning("program cache: program %s failed to reload", key.c_str());
 }
 
-void GLProgramCache::removeAllGLPrograms() { _programs.clear(); }
+void GLProgramCache::removeAllGLPrograms() {
+  _programs.clear();
+  std::fill(std::begin(_builtIns), std::end(_builtIns), nullptr);
+}
 
 }  // namespace engine

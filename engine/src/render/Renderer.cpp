@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/Float4.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLFramebuffer.h"
 #include "engine/platform/GLView.h"
@@ -49,18 +50,26 @@ inline Vec3 transformPosition(const Mat4& modelView, const Vec3& p) {
           m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
-// Keys made once: programs are looked up for every sprite of every frame.
-const std::string& colorProgramKey() {
-  static const std::string key(kProgramColor);
-  return key;
+bool isOpaqueWhite(const Color4B& c) { return (c.r & c.g & c.b & c.a) == 255; }
+
+// The four corners of a quad, moved by the model-view as transformPosition
+// does (x, y and z of a corner in one go); whether all four are opaque white.
+inline bool writeQuad(const V3F_C4B_T2F_Quad& quad, const Float4 (&columns)[4], V3F_C4B_T2F* out) {
+  const V3F_C4B_T2F* corners = &quad.tl;
+  bool white = true;
+  for (int c = 0; c < 4; ++c, ++out) {
+    const Vec3& p = corners[c].vertices;
+    const Float4 moved = columns[0] * p.x + columns[1] * p.y + columns[2] * p.z + columns[3];
+    out->vertices = {moved[0], moved[1], moved[2]};
+    out->colors = corners[c].colors;
+    out->texCoords = corners[c].texCoords;
+    white &= isOpaqueWhite(corners[c].colors);
+  }
+  return white;
 }
-const std::string& textureProgramKey() {
-  static const std::string key(kProgramTextureColor);
-  return key;
-}
-const std::string& glyphProgramKey() {
-  static const std::string key(kProgramTextureA8Color);
-  return key;
+
+void loadColumns(const Mat4& m, Float4 (&columns)[4]) {
+  for (int c = 0; c < 4; ++c) columns[c] = loadFloat4(m.m + c * 4);
 }
 
 // The standard vertex shader less a_color; the fragment shader is the
@@ -86,16 +95,6 @@ void main() {
   gl_FragColor = texture2D(u_texture, v_texCoord);
 }
 )";
-
-bool isOpaqueWhite(const Color4B& c) { return (c.r & c.g & c.b & c.a) == 255; }
-
-bool areUntinted(const V3F_C4B_T2F_Quad* quads, size_t count) {
-  for (size_t q = 0; q < count; ++q)
-    if (!isOpaqueWhite(quads[q].tl.colors) || !isOpaqueWhite(quads[q].bl.colors) ||
-        !isOpaqueWhite(quads[q].tr.colors) || !isOpaqueWhite(quads[q].br.colors))
-      return false;
-  return true;
-}
 
 // Writes into the bound buffer, keeping its storage unless the data outgrows it.
 void uploadReusing(GLenum target, size_t& capacity, const void* data, size_t bytes) {
@@ -167,31 +166,40 @@ void Renderer::popProjection() {
 
 GLProgram* Renderer::resolveProgram(Texture2D* texture, GLProgram* program) {
   if (program) return program;
-  const std::string& key = !texture                                                ? colorProgramKey()
-                           : texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? glyphProgramKey()
-                                                                                    : textureProgramKey();
+  const BuiltInProgram which = !texture                                                ? BuiltInProgram::Color
+                               : texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? BuiltInProgram::TextureA8Color
+                                                                                        : BuiltInProgram::TextureColor;
   GLProgramCache* cache = GLProgramCache::getInstance();
-  GLProgram* p = cache->getGLProgram(key);
+  GLProgram* p = cache->getBuiltInProgram(which);
   if (!p) {
     cache->loadDefaultGLPrograms();
-    p = cache->getGLProgram(key);
+    p = cache->getBuiltInProgram(which);
   }
   return p;
 }
 
 uint16_t Renderer::beginGeometry(size_t vertexCount, Texture2D* texture, GLProgram* program, const BlendFunc& blend) {
-  if (_vertices.size() + vertexCount > kMaxVertices) flush();
+  if (_vertexCount + vertexCount > kMaxVertices) flush();
   if (_commands.empty() || _commands.back().texture.get() != texture || _commands.back().program.get() != program ||
       _commands.back().blend != blend) {
     Command c;
     c.texture = texture;
     c.program = program;
     c.blend = blend;
-    c.firstVertex = _vertices.size();
+    c.firstVertex = _vertexCount;
     c.firstIndex = _indices.size();
     _commands.push_back(std::move(c));
   }
-  return static_cast<uint16_t>(_vertices.size());
+  return static_cast<uint16_t>(_vertexCount);
+}
+
+// The storage only grows (and is not cleared): a steady frame writes its
+// vertices into memory it already has, once each.
+V3F_C4B_T2F* Renderer::appendVertices(size_t count) {
+  const size_t at = _vertexCount;
+  _vertexCount += count;
+  if (_vertexCount > _vertices.size()) _vertices.resize(std::max(_vertexCount, 2 * _vertices.size()));
+  return _vertices.data() + at;
 }
 
 void Renderer::appendQuadIndices(uint16_t firstVertex, size_t quadCount) {
@@ -211,7 +219,14 @@ void Renderer::moveQuadsToOwnIndices(Command& c) {
 
 void Renderer::drawQuad(const V3F_C4B_T2F_Quad& quad, const Mat4& modelView, Texture2D* texture,
                         GLProgram* program, const BlendFunc& blend) {
-  drawQuads(&quad, 1, modelView, texture, program, blend);
+  // A sprite's draw: the loop below for one quad, without the loop.
+  program = resolveProgram(texture, program);
+  if (!program) return;
+  Float4 columns[4];
+  loadColumns(modelView, columns);
+  const uint16_t base = beginGeometry(4, texture, program, blend);
+  const bool untinted = writeQuad(quad, columns, appendVertices(4));
+  addQuadsToCommand(base, 1, untinted);
 }
 
 void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView, Texture2D* texture,
@@ -219,28 +234,28 @@ void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4
   if (!quads || count == 0) return;
   program = resolveProgram(texture, program);
   if (!program) return;
+  Float4 columns[4];
+  loadColumns(modelView, columns);
   while (count > 0) {
     size_t n = std::min(count, kMaxQuads);
     uint16_t base = beginGeometry(n * 4, texture, program, blend);
-    _vertices.resize(_vertices.size() + n * 4);
-    V3F_C4B_T2F* out = _vertices.data() + base;
-    for (size_t q = 0; q < n; ++q) {
-      const V3F_C4B_T2F* corners = &quads[q].tl;
-      for (int c = 0; c < 4; ++c, ++out) {
-        *out = corners[c];
-        out->vertices = transformPosition(modelView, corners[c].vertices);
-      }
-    }
-    Command& cmd = _commands.back();
-    cmd.untinted = cmd.untinted && areUntinted(quads, n);
-    if (cmd.sharedQuadIndices) {
-      cmd.quadCount += n;
-    } else {
-      appendQuadIndices(base, n);
-      cmd.indexCount += n * 6;
-    }
+    V3F_C4B_T2F* out = appendVertices(n * 4);
+    bool untinted = true;
+    for (size_t q = 0; q < n; ++q, out += 4) untinted = writeQuad(quads[q], columns, out) && untinted;
+    addQuadsToCommand(base, n, untinted);
     quads += n;
     count -= n;
+  }
+}
+
+void Renderer::addQuadsToCommand(uint16_t firstVertex, size_t quadCount, bool untinted) {
+  Command& cmd = _commands.back();
+  cmd.untinted = cmd.untinted && untinted;
+  if (cmd.sharedQuadIndices) {
+    cmd.quadCount += quadCount;
+  } else {
+    appendQuadIndices(firstVertex, quadCount);
+    cmd.indexCount += quadCount * 6;
   }
 }
 
@@ -263,8 +278,7 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* verts, size_t vertexCount, const
   uint16_t base = beginGeometry(vertexCount, texture, program, blend);
   moveQuadsToOwnIndices(_commands.back());
   _commands.back().untinted = false;
-  _vertices.resize(_vertices.size() + vertexCount);
-  V3F_C4B_T2F* out = _vertices.data() + base;
+  V3F_C4B_T2F* out = appendVertices(vertexCount);
   for (size_t i = 0; i < vertexCount; ++i, ++out) {
     *out = verts[i];
     out->vertices = transformPosition(modelView, verts[i].vertices);
@@ -331,7 +345,7 @@ void Renderer::flush() {
   _flushing = true;
   ensureBuffers();
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  uploadReusing(GL_ARRAY_BUFFER, _vboCapacity, _vertices.data(), _vertices.size() * sizeof(V3F_C4B_T2F));
+  uploadReusing(GL_ARRAY_BUFFER, _vboCapacity, _vertices.data(), _vertexCount * sizeof(V3F_C4B_T2F));
   if (!_indices.empty()) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     uploadReusing(GL_ELEMENT_ARRAY_BUFFER, _iboCapacity, _indices.data(), _indices.size() * sizeof(uint16_t));
@@ -340,7 +354,7 @@ void Renderer::flush() {
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
   glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
 
-  const GLProgram* textureProgram = GLProgramCache::getInstance()->getGLProgram(textureProgramKey());
+  const GLProgram* textureProgram = GLProgramCache::getInstance()->getBuiltInProgram(BuiltInProgram::TextureColor);
   const GLProgram* current = nullptr;
   bool colorArray = true;
   GLuint boundIndices = 0;
@@ -377,7 +391,7 @@ void Renderer::flush() {
     ++_drawCalls;
     _drawnTriangles += static_cast<unsigned>(indexCount / 3);
   }
-  _drawnVertices += static_cast<unsigned>(_vertices.size());
+  _drawnVertices += static_cast<unsigned>(_vertexCount);
 
   // Leave no buffer bound and no array enabled: direct GL code after a flush
   // may use client-side arrays.
@@ -386,7 +400,7 @@ void Renderer::flush() {
   glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  _vertices.clear();
+  _vertexCount = 0;
   _indices.clear();
   _commands.clear();
   _flushing = false;

@@ -1,7 +1,6 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -49,7 +48,6 @@ EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance
 void Node::markTransformDirty() {
   _transformDirty = true;
   _inverseDirty = true;
-  _visitTransformValid = false;
   invalidateWorldTransform();
 }
 
@@ -118,54 +116,64 @@ void Node::setRotation3D(const Vec3& d) {
 void Node::setSkewX(float d) { _skewX = d; markTransformDirty(); }
 void Node::setSkewY(float d) { _skewY = d; markTransformDirty(); }
 
-const Mat4& Node::getNodeToParentTransform() const {
-  if (_transformDirty) {
-    Vec2 origin = _position;
-    if (_ignoreAnchorPointForPosition) origin += _anchorPointInPoints;
-    if (_rotationX == 0 && _rotationY == 0 && _skewX == 0 && _skewY == 0) {
-      // The flat case, most nodes every frame: translation x rotation x scale
-      // x anchor offset multiplied out, each element the same arithmetic in
-      // the same order as the product below, so the results are equal.
-      float c = 1, s = 0;
-      if (_rotationZ != 0) {
-        // Clockwise degrees in the engine's y-up space = negative math angle.
-        const float a = -degreesToRadians(_rotationZ);
-        if (a != _turnOfTrig) {
-          _turnOfTrig = a;
-          _cosOfTurn = std::cos(a);
-          _sinOfTurn = std::sin(a);
-        }
-        c = _cosOfTurn;
-        s = _sinOfTurn;
-      }
-      Mat4 m;
-      m.m[0] = c * _scaleX;
-      m.m[1] = s * _scaleX;
-      m.m[4] = -s * _scaleY;
-      m.m[5] = c * _scaleY;
-      m.m[12] = m.m[0] * -_anchorPointInPoints.x + m.m[4] * -_anchorPointInPoints.y + origin.x;
-      m.m[13] = m.m[1] * -_anchorPointInPoints.x + m.m[5] * -_anchorPointInPoints.y + origin.y;
-      m.m[14] = _positionZ;
-      _transform = m;
-      _transformDirty = false;
-      return _transform;
-    }
+bool Node::isFlat() const { return _rotationX == 0 && _rotationY == 0 && _skewX == 0 && _skewY == 0; }
+
+// The flat case, most nodes every frame: translation x rotation x scale x
+// anchor offset multiplied out, each element the same arithmetic in the same
+// order as the general product below, so the results are equal.
+void Node::writeFlatTransform(Mat4& out) const {
+  Vec2 origin = _position;
+  if (_ignoreAnchorPointForPosition) origin += _anchorPointInPoints;
+  float c = 1, s = 0;
+  if (_rotationZ != 0) {
     // Clockwise degrees in the engine's y-up space = negative math angle.
-    Mat4 m = Mat4::translation(origin.x, origin.y, _positionZ);
-    if (_rotationZ != 0) m = m * Mat4::rotationZ(-degreesToRadians(_rotationZ));
-    if (_rotationY != 0) m = m * Mat4::rotationY(degreesToRadians(_rotationY));
-    if (_rotationX != 0) m = m * Mat4::rotationX(degreesToRadians(_rotationX));
-    if (_skewX != 0 || _skewY != 0) {
-      Mat4 k;
-      k.m[1] = std::tan(degreesToRadians(_skewY));
-      k.m[4] = std::tan(degreesToRadians(_skewX));
-      m = m * k;
+    const float a = -degreesToRadians(_rotationZ);
+    if (a != _turnOfTrig) {
+      _turnOfTrig = a;
+      _cosOfTurn = std::cos(a);
+      _sinOfTurn = std::sin(a);
     }
-    if (_scaleX != 1 || _scaleY != 1) m = m * Mat4::scaling(_scaleX, _scaleY, 1);
-    if (!_anchorPointInPoints.isZero()) m = m * Mat4::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0);
-    _transform = m;
-    _transformDirty = false;
+    c = _cosOfTurn;
+    s = _sinOfTurn;
   }
+  float* m = out.m;
+  m[0] = c * _scaleX;
+  m[1] = s * _scaleX;
+  m[2] = m[3] = 0;
+  m[4] = -s * _scaleY;
+  m[5] = c * _scaleY;
+  m[6] = m[7] = m[8] = m[9] = 0;
+  m[10] = 1;
+  m[11] = 0;
+  m[12] = m[0] * -_anchorPointInPoints.x + m[4] * -_anchorPointInPoints.y + origin.x;
+  m[13] = m[1] * -_anchorPointInPoints.x + m[5] * -_anchorPointInPoints.y + origin.y;
+  m[14] = _positionZ;
+  m[15] = 1;
+}
+
+const Mat4& Node::getNodeToParentTransform() const {
+  if (!_transformDirty) return _transform;
+  _transformDirty = false;
+  if (isFlat()) {
+    writeFlatTransform(_transform);
+    return _transform;
+  }
+  Vec2 origin = _position;
+  if (_ignoreAnchorPointForPosition) origin += _anchorPointInPoints;
+  // Clockwise degrees in the engine's y-up space = negative math angle.
+  Mat4 m = Mat4::translation(origin.x, origin.y, _positionZ);
+  if (_rotationZ != 0) m = m * Mat4::rotationZ(-degreesToRadians(_rotationZ));
+  if (_rotationY != 0) m = m * Mat4::rotationY(degreesToRadians(_rotationY));
+  if (_rotationX != 0) m = m * Mat4::rotationX(degreesToRadians(_rotationX));
+  if (_skewX != 0 || _skewY != 0) {
+    Mat4 k;
+    k.m[1] = std::tan(degreesToRadians(_skewY));
+    k.m[4] = std::tan(degreesToRadians(_skewX));
+    m = m * k;
+  }
+  if (_scaleX != 1 || _scaleY != 1) m = m * Mat4::scaling(_scaleX, _scaleY, 1);
+  if (!_anchorPointInPoints.isZero()) m = m * Mat4::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0);
+  _transform = m;
   return _transform;
 }
 
@@ -465,27 +473,27 @@ void Node::cleanup() {
 
 Mat4 Node::transformForVisit(const Mat4& parentTransform, uint32_t parentFlags, uint32_t& flags) {
   flags = parentFlags | (_transformDirty ? kFlagTransformDirty : 0u);
-  // Compared bit for bit: the same node can be visited under different
-  // transforms (a render texture's pass, a transition, a grid).
-  if (_visitTransformValid &&
-      std::memcmp(parentTransform.m, _visitParentTransform.m, sizeof parentTransform.m) == 0)
-    return _visitTransform;
-  _visitParentTransform = parentTransform;
-  _visitTransform = parentTransform * getNodeToParentTransform();
-  _visitTransformValid = true;
-  return _visitTransform;
+  // Worked out on every visit: the same node can be visited under different
+  // transforms (a render texture's pass, a transition, a grid), and telling
+  // a stale one apart would cost as much as the product. A flat node's own
+  // transform is made from its figures on the spot rather than read from its
+  // cache: a frame of many moving nodes is bound by the memory it touches.
+  if (!isFlat()) return parentTransform * getNodeToParentTransform();
+  Mat4 local;
+  writeFlatTransform(local);
+  return parentTransform * local;
 }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
   if (!_visible) return;
   uint32_t flags = 0;
-  _modelViewTransform = transformForVisit(parentTransform, parentFlags, flags);
+  const Mat4 modelView = transformForVisit(parentTransform, parentFlags, flags);
   sortAllChildren();
   size_t i = 0;
   for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
-    _children[i]->visit(renderer, _modelViewTransform, flags);
-  draw(renderer, _modelViewTransform, flags);
-  for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
+    _children[i]->visit(renderer, modelView, flags);
+  draw(renderer, modelView, flags);
+  for (; i < _children.size(); ++i) _children[i]->visit(renderer, modelView, flags);
 }
 
 void Node::visit() {

@@ -194,11 +194,15 @@ void Sprite::updateQuadTexCoords() {
 
 void Sprite::updateQuadColor() {
   Color4B c(_displayedColor, _displayedOpacity);
-  if (_opacityModifyRGB) {
+  // At full opacity the premultiplied colour is the colour itself.
+  if (_opacityModifyRGB && _displayedOpacity != 255) {
     c.r = static_cast<uint8_t>((c.r * _displayedOpacity + 127) / 255);
     c.g = static_cast<uint8_t>((c.g * _displayedOpacity + 127) / 255);
     c.b = static_cast<uint8_t>((c.b * _displayedOpacity + 127) / 255);
   }
+  // Left alone when it is the same: most sprites keep their colour, and a
+  // write would dirty the quad's memory every frame.
+  if (_quad.bl.colors == c && _quad.br.colors == c && _quad.tl.colors == c && _quad.tr.colors == c) return;
   _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = c;
 }
 
@@ -275,7 +279,7 @@ bool keepsCoordinatesExact(const Mat4& t) {
 // texels or make opaque ones translucent) and a renderer that allows them.
 bool Sprite::mayTakeShortcuts(const Renderer* renderer) const {
   if (!_texture || renderer->isPlainSprites()) return false;
-  return !_glProgram || _glProgram == GLProgramCache::getInstance()->getGLProgram(kProgramTextureColor);
+  return !_glProgram || _glProgram == GLProgramCache::getInstance()->getBuiltInProgram(BuiltInProgram::TextureColor);
 }
 
 // An opaque picture at full opacity over-blended by its own alpha comes out

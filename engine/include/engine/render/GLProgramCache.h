@@ -20,6 +20,9 @@ constexpr const char* kProgramTextureColorAlphaTest = "engine.tex_color_alpha_te
 // which is premultiplied when the vertex colour is.
 constexpr const char* kProgramTextureA8Color = "engine.tex_a8_color";
 
+// The built-in programs, in the order of the keys above.
+enum class BuiltInProgram { TextureColor, Color, TextureColorAlphaTest, TextureA8Color, Count };
+
 class GLProgramCache {
  public:
   static GLProgramCache* getInstance();
@@ -29,6 +32,9 @@ class GLProgramCache {
   // Null when there is none.
   GLProgram* getGLProgram(const std::string& key) const;
   void removeGLProgram(const std::string& key);
+  // The program cached under a built-in key, found without a look-up by name
+  // (the renderer asks for one for every sprite drawn). Null when there is none.
+  GLProgram* getBuiltInProgram(BuiltInProgram which) const { return _builtIns[static_cast<int>(which)]; }
   size_t size() const { return _programs.size(); }
 
   // Compiles the built-in programs that are not cached yet.
@@ -42,7 +48,10 @@ class GLProgramCache {
 
  private:
   GLProgramCache() = default;
+  // Keeps _builtIns in step with _programs after the key changed.
+  void noteKeyChanged(const std::string& key);
   std::map<std::string, RefPtr<GLProgram>> _programs;
+  GLProgram* _builtIns[static_cast<int>(BuiltInProgram::Count)] = {};
 };
 
 }  // namespace engine

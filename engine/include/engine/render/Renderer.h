@@ -129,6 +129,9 @@ class Renderer {
   GLProgram* resolveProgram(Texture2D* texture, GLProgram* program);
   // Makes room for the vertices; starts a new command when the state differs.
   uint16_t beginGeometry(size_t vertexCount, Texture2D* texture, GLProgram* program, const BlendFunc& blend);
+  V3F_C4B_T2F* appendVertices(size_t count);
+  // Quads just written at firstVertex join the last command.
+  void addQuadsToCommand(uint16_t firstVertex, size_t quadCount, bool untinted);
   // The quads of a command written out into _indices, before a mesh joins it.
   void moveQuadsToOwnIndices(Command& command);
   void appendQuadIndices(uint16_t firstVertex, size_t quadCount);
@@ -141,14 +144,15 @@ class Renderer {
 
   Mat4 _projection;
   std::vector<Mat4> _projectionStack;
+  // The queued vertices are the first _vertexCount.
   std::vector<V3F_C4B_T2F> _vertices;
+  size_t _vertexCount = 0;
   std::vector<uint16_t> _indices;
   std::vector<Command> _commands;
   GLuint _vbo = 0;
   GLuint _ibo = 0;
   GLuint _quadIbo = 0;
-  // The built-in texture program less its colour, made with the buffers.
-  // The texture program less its vertex colour; made with the buffers.
+  // The built-in texture program less its vertex colour; made with the buffers.
   RefPtr<GLProgram> _untinted;
   // Bytes of storage the vertex and index buffers have now.
   size_t _vboCapacity = 0;

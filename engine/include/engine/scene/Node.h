@@ -213,6 +213,10 @@ class Node : public Ref {
  protected:
   // Every change to what getNodeToParentTransform depends on goes through here.
   void markTransformDirty();
+  // No turn about x or y and no skew: the node-to-parent transform is an
+  // affine map of the plane (and a depth).
+  bool isFlat() const;
+  void writeFlatTransform(Mat4& out) const;
   // The world transforms of this node and its descendants are stale.
   void invalidateWorldTransform();
   const Mat4& cachedNodeToWorldTransform() const;
@@ -225,54 +229,60 @@ class Node : public Ref {
   void detachChild(Node* child, size_t index, bool cleanup);
   void updateCascadeOpacity();
   void updateCascadeColor();
-  // parentTransform x node-to-parent for the rendering path, kept from the
-  // last visit while the node and the transform it is visited with stay the same.
+  // parentTransform x node-to-parent for the rendering path.
   Mat4 transformForVisit(const Mat4& parentTransform, uint32_t parentFlags, uint32_t& flags);
 
-  Vec2 _position;
-  float _positionZ = 0;
+  // The members are laid out by how often a frame touches them: first what
+  // moving a node and visiting it read and write (two cache lines, with what
+  // its transform is made of), then the rest. A scene of thousands of moving
+  // sprites is bound by the memory its frame touches, not by arithmetic.
   Vec2 _anchorPoint;
-  Vec2 _anchorPointInPoints;
   Size _contentSize;
-  float _scaleX = 1, _scaleY = 1;
-  float _rotationX = 0, _rotationY = 0, _rotationZ = 0;
-  float _skewX = 0, _skewY = 0;
-  bool _ignoreAnchorPointForPosition = false;
-
+  // Kept for getNodeToParentTransform until the node changes.
   mutable Mat4 _transform;
-  mutable bool _transformDirty = true;
-  // The cosine and sine of the turn _turnOfTrig (radians of -_rotationZ):
-  // a node that moves but does not turn keeps them from frame to frame.
-  mutable float _turnOfTrig = 0, _cosOfTurn = 1, _sinOfTurn = 0;
-  mutable bool _inverseDirty = true;
+  // The model-view of the last visit, for the nodes whose visit draws more
+  // than their children (clipping, grids, render textures, transitions).
   Mat4 _modelViewTransform;
-  // A node stays world-dirty only while all its descendants are, so
-  // invalidation can stop at a node that is already dirty.
   mutable Mat4 _worldTransform;
-  mutable bool _worldTransformDirty = true;
-  // The last visit: the transform it came with and what it made of it.
-  Mat4 _visitParentTransform;
-  Mat4 _visitTransform;
-  bool _visitTransformValid = false;
 
-  bool _visible = true;
-  uint8_t _realOpacity = 255, _displayedOpacity = 255;
-  Color3B _realColor = Color3B::WHITE, _displayedColor = Color3B::WHITE;
+  uint8_t _realOpacity = 255;
+  Color3B _realColor = Color3B::WHITE;
   bool _cascadeOpacityEnabled = false, _cascadeColorEnabled = false;
 
   Node* _parent = nullptr;
-  std::vector<Node*> _children;
-  bool _reorderChildDirty = false;
-  int _localZOrder = 0;
   unsigned _orderOfArrival = 0;
   int _tag = INVALID_TAG;
   std::string _name;
   void* _userData = nullptr;
   Ref* _userObject = nullptr;
-  GLProgram* _glProgram = nullptr;
 
   bool _running = false;
   bool _updateScheduled = false;
+
+  Vec2 _position;
+  mutable bool _transformDirty = true;
+  mutable bool _inverseDirty = true;
+  // A node stays world-dirty only while all its descendants are, so
+  // invalidation can stop at a node that is already dirty.
+  mutable bool _worldTransformDirty = true;
+  bool _visible = true;
+  bool _reorderChildDirty = false;
+  bool _ignoreAnchorPointForPosition = false;
+  uint8_t _displayedOpacity = 255;
+  Color3B _displayedColor = Color3B::WHITE;
+  int _localZOrder = 0;
+  std::vector<Node*> _children;
+
+  float _positionZ = 0;
+  Vec2 _anchorPointInPoints;
+  float _scaleX = 1, _scaleY = 1;
+  float _rotationX = 0, _rotationY = 0, _rotationZ = 0;
+  float _skewX = 0, _skewY = 0;
+  // The cosine and sine of the turn _turnOfTrig (radians of -_rotationZ):
+  // a node that moves but does not turn keeps them from frame to frame.
+  mutable float _turnOfTrig = 0, _cosOfTurn = 1, _sinOfTurn = 0;
+  GLProgram* _glProgram = nullptr;
+
 };
 
 }  // namespace engine

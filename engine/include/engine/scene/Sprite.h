@@ -103,24 +103,25 @@ class Sprite : public Node {
   const Rect* visibleRectToDraw(bool shortcuts, const Mat4& transform) const;
   void updateVisibleQuad(const Rect& visible);
 
+  // What every draw reads comes first, next to the node's own (see Node).
   Texture2D* _texture = nullptr;
   Rect _rect;
+  BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
   bool _rectRotated = false;
-  // Offset of the trimmed rectangle's centre from the untrimmed centre, as the frame gives it.
-  Vec2 _unflippedOffsetPositionFromCenter;
-  Vec2 _offsetPosition;
   bool _flippedX = false;
   bool _flippedY = false;
-  BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-  bool _blendFuncSet = false;
   bool _opacityModifyRGB = false;
-  V3F_C4B_T2F_Quad _quad{};
+  bool _lastDrawTrimmed = false;
   // The quad cut to the texture's visible rectangle, kept until the quad or
   // the texture's pixels change.
   bool _visibleQuadValid = false;
   unsigned _visibleQuadPixelsVersion = 0;
+  V3F_C4B_T2F_Quad _quad{};
   V3F_C4B_T2F_Quad _visibleQuad{};
-  bool _lastDrawTrimmed = false;
+  bool _blendFuncSet = false;
+  // Offset of the trimmed rectangle's centre from the untrimmed centre, as the frame gives it.
+  Vec2 _unflippedOffsetPositionFromCenter;
+  Vec2 _offsetPosition;
 };
 
 }  // namespace engine
