@@ -12,6 +12,16 @@
 
 namespace engine {
 
+namespace {
+// A frame of many sprites mostly waits for their memory: while one child is
+// visited, the one this far ahead is asked for. What a visit reads of a node
+// is its start (the object's table) and the lines from its position on,
+// where the members a frame uses lie, a sprite's draw data after them.
+constexpr size_t kPrefetchAhead = 4;
+constexpr int kCacheLine = 64;
+constexpr int kVisitedLines = 5;
+}  // namespace
+
 static unsigned s_globalOrderOfArrival = 1;
 static size_t s_liveNodes = 0;
 
@@ -490,10 +500,22 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
   const Mat4 modelView = transformForVisit(parentTransform, parentFlags, flags);
   sortAllChildren();
   size_t i = 0;
-  for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
-    _children[i]->visit(renderer, modelView, flags);
+  for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) visitChild(i, renderer, modelView, flags);
   draw(renderer, modelView, flags);
-  for (; i < _children.size(); ++i) _children[i]->visit(renderer, modelView, flags);
+  for (; i < _children.size(); ++i) visitChild(i, renderer, modelView, flags);
+}
+
+void Node::visitChild(size_t index, Renderer* renderer, const Mat4& modelView, uint32_t flags) {
+  if (index + kPrefetchAhead < _children.size()) _children[index + kPrefetchAhead]->prefetchForVisit();
+  _children[index]->visit(renderer, modelView, flags);
+}
+
+// A hint to the memory, which never faults (past the end of a small node
+// included) and changes nothing.
+void Node::prefetchForVisit() const {
+  __builtin_prefetch(this);
+  const char* hot = reinterpret_cast<const char*>(&_position);
+  for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(hot + line * kCacheLine);
 }
 
 void Node::visit() {

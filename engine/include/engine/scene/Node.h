@@ -217,6 +217,9 @@ class Node : public Ref {
   // affine map of the plane (and a depth).
   bool isFlat() const;
   void writeFlatTransform(Mat4& out) const;
+  // Visits the child at index, asking the memory for a later one meanwhile.
+  void visitChild(size_t index, Renderer* renderer, const Mat4& modelView, uint32_t flags);
+  void prefetchForVisit() const;
   // The world transforms of this node and its descendants are stale.
   void invalidateWorldTransform();
   const Mat4& cachedNodeToWorldTransform() const;
@@ -232,10 +235,12 @@ class Node : public Ref {
   // parentTransform x node-to-parent for the rendering path.
   Mat4 transformForVisit(const Mat4& parentTransform, uint32_t parentFlags, uint32_t& flags);
 
-  // The members are laid out by how often a frame touches them: first what
-  // moving a node and visiting it read and write (two cache lines, with what
-  // its transform is made of), then the rest. A scene of thousands of moving
-  // sprites is bound by the memory its frame touches, not by arithmetic.
+  // The members are laid out by how often a frame touches them: what a frame
+  // seldom reads first, then, from _position to the end, what moving a node
+  // and visiting it read (two cache lines, with what its transform is made
+  // of), so that they run on into a sprite's draw data. A scene of thousands
+  // of moving sprites is bound by the memory its frame touches, not by
+  // arithmetic (see prefetchForVisit).
   Vec2 _anchorPoint;
   Size _contentSize;
   // Kept for getNodeToParentTransform until the node changes.

@@ -103,7 +103,7 @@ class Sprite : public Node {
   const Rect* visibleRectToDraw(bool shortcuts, const Mat4& transform) const;
   void updateVisibleQuad(const Rect& visible);
 
-  // What every draw reads comes first, next to the node's own (see Node).
+  // What every draw reads comes first, right after the node's own (see Node).
   Texture2D* _texture = nullptr;
   Rect _rect;
   BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
