@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -514,8 +515,10 @@ void Node::visitChild(size_t index, Renderer* renderer, const Mat4& modelView, u
 // included) and changes nothing.
 void Node::prefetchForVisit() const {
   __builtin_prefetch(this);
-  const char* hot = reinterpret_cast<const char*>(&_position);
-  for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(hot + line * kCacheLine);
+  // Addresses counted as integers: the lines may lie past a small node's end.
+  const auto hot = reinterpret_cast<std::uintptr_t>(&_position);
+  for (int line = 0; line < kVisitedLines; ++line)
+    __builtin_prefetch(reinterpret_cast<const void*>(hot + line * kCacheLine));
 }
 
 void Node::visit() {
