@@ -42,34 +42,32 @@ void writeQuadIndices(uint16_t* out, uint16_t firstVertex, size_t quadCount) {
   }
 }
 
-// Mat4::transformPoint3 with the same arithmetic in the same order (the
-// pictures stay bit for bit the same), inlined for the per-vertex loop.
-inline Vec3 transformPosition(const Mat4& modelView, const Vec3& p) {
-  const float* m = modelView.m;
-  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
 bool isOpaqueWhite(const Color4B& c) { return (c.r & c.g & c.b & c.a) == 255; }
 
-// The four corners of a quad, moved by the model-view as transformPosition
-// does (x, y and z of a corner in one go); whether all four are opaque white.
+// The model-view's columns, for movedBy.
+void loadColumns(const Mat4& m, Float4 (&columns)[4]) {
+  for (int c = 0; c < 4; ++c) columns[c] = loadFloat4(m.m + c * 4);
+}
+
+// Mat4::transformPoint3 with the same arithmetic in the same order (the
+// pictures stay bit for bit the same), x, y and z in one go, for the
+// per-vertex loops.
+inline Vec3 movedBy(const Float4 (&columns)[4], const Vec3& p) {
+  const Float4 moved = columns[0] * p.x + columns[1] * p.y + columns[2] * p.z + columns[3];
+  return {moved[0], moved[1], moved[2]};
+}
+
+// The four corners of a quad, moved; whether all four are opaque white.
 inline bool writeQuad(const V3F_C4B_T2F_Quad& quad, const Float4 (&columns)[4], V3F_C4B_T2F* out) {
   const V3F_C4B_T2F* corners = &quad.tl;
   bool white = true;
   for (int c = 0; c < 4; ++c, ++out) {
-    const Vec3& p = corners[c].vertices;
-    const Float4 moved = columns[0] * p.x + columns[1] * p.y + columns[2] * p.z + columns[3];
-    out->vertices = {moved[0], moved[1], moved[2]};
+    out->vertices = movedBy(columns, corners[c].vertices);
     out->colors = corners[c].colors;
     out->texCoords = corners[c].texCoords;
     white &= isOpaqueWhite(corners[c].colors);
   }
   return white;
-}
-
-void loadColumns(const Mat4& m, Float4 (&columns)[4]) {
-  for (int c = 0; c < 4; ++c) columns[c] = loadFloat4(m.m + c * 4);
 }
 
 // The standard vertex shader less a_color; the fragment shader is the
@@ -219,14 +217,7 @@ void Renderer::moveQuadsToOwnIndices(Command& c) {
 
 void Renderer::drawQuad(const V3F_C4B_T2F_Quad& quad, const Mat4& modelView, Texture2D* texture,
                         GLProgram* program, const BlendFunc& blend) {
-  // A sprite's draw: the loop below for one quad, without the loop.
-  program = resolveProgram(texture, program);
-  if (!program) return;
-  Float4 columns[4];
-  loadColumns(modelView, columns);
-  const uint16_t base = beginGeometry(4, texture, program, blend);
-  const bool untinted = writeQuad(quad, columns, appendVertices(4));
-  addQuadsToCommand(base, 1, untinted);
+  drawQuads(&quad, 1, modelView, texture, program, blend);
 }
 
 void Renderer::drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView, Texture2D* texture,
@@ -278,10 +269,12 @@ void Renderer::drawTriangles(const V3F_C4B_T2F* verts, size_t vertexCount, const
   uint16_t base = beginGeometry(vertexCount, texture, program, blend);
   moveQuadsToOwnIndices(_commands.back());
   _commands.back().untinted = false;
+  Float4 columns[4];
+  loadColumns(modelView, columns);
   V3F_C4B_T2F* out = appendVertices(vertexCount);
   for (size_t i = 0; i < vertexCount; ++i, ++out) {
     *out = verts[i];
-    out->vertices = transformPosition(modelView, verts[i].vertices);
+    out->vertices = movedBy(columns, verts[i].vertices);
   }
   size_t at = _indices.size();
   _indices.resize(at + indexCount);

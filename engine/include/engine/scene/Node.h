@@ -287,7 +287,6 @@ class Node : public Ref {
   // a node that moves but does not turn keeps them from frame to frame.
   mutable float _turnOfTrig = 0, _cosOfTurn = 1, _sinOfTurn = 0;
   GLProgram* _glProgram = nullptr;
-
 };
 
 }  // namespace engine
