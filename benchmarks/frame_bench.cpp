@@ -137,11 +137,13 @@ static void BM_SceneWorkOfMovingSprites(benchmark::State& state) {
   state.counters["sprites"] = count;
 }
 
-// The floor and the engine in turn at each count, so both meet the same load.
-BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The floor and the engine in turn at each count, so both meet the same load;
+// two seconds each, as in the window, so that one slow stretch of a shared
+// machine moves the share less.
+BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_FrameOfMovingSprites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_BareFrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_FrameOfMovingSprites)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_SceneWorkOfMovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // range(0): 1 = the sprite shortcuts (blank margins left out, opaque
