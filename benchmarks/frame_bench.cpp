@@ -133,7 +133,8 @@ static void BM_SceneWorkOfMovingSprites(benchmark::State& state) {
     glFinish();
     state.ResumeTiming();
   }
-  // The time column is this thread's CPU time, the paused part left out.
+  // The CPU column is this thread's CPU time (the Time column the wall
+  // clock's), the paused part left out of both.
   state.counters["sprites"] = count;
 }
 
